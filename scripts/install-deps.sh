@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and `make run` need, only when something is missing.
+set -eu
+PKGS=(
+  build-essential cmake pkg-config ninja-build
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev qt6-5compat-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qttest
+  qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtquick-shapes
+  libqt6svg6 libqt6opengl6-dev qt6-qpa-plugins
+  libglib2.0-dev libsystemd-dev libcanberra-dev
+  dbus dbus-x11 python3-dbusmock python3-gi
+  xvfb xauth x11-utils xdotool imagemagick
+  rime-data-pinyin-simp unicode-data
+  fonts-noto-cjk fonts-dejavu-core hicolor-icon-theme adwaita-icon-theme
+  desktop-file-utils libgtest-dev libbenchmark-dev
+  locales
+)
+missing=()
+# the machine may bring its own Node.js; take Debian's only when there is none
+command -v node >/dev/null 2>&1 || PKGS+=(nodejs npm)
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# the Chinese translation test needs the zh_CN locale
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  if [ -f /etc/locale.gen ]; then
+    $SUDO sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null 2>&1 || true
+  fi
+fi
+exit 0

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace Ytk {
+namespace Core {
+
+// Read-only view of one configuration schema: a JSON object in "<name>.json",
+// looked up in $XDG_CONFIG_HOME/ytk/configs/[subpath/] and then in
+// ytk/configs/[subpath/] under each $XDG_CONFIG_DIRS entry. The first file
+// that holds a key wins.
+class YConfig : public QObject
+{
+    Q_OBJECT
+public:
+    explicit YConfig(const QString &name, const QString &subpath = QString(), QObject *parent = nullptr);
+    ~YConfig() override;
+
+    QString name() const { return m_name; }
+    QString subpath() const { return m_subpath; }
+
+    // The stored value of key, else fallback. Missing, unreadable or invalid
+    // files are logged once and skipped.
+    QVariant value(const QString &key, const QVariant &fallback = QVariant()) const;
+
+    // The files consulted, in lookup order (existing or not).
+    QStringList searchFiles() const;
+
+private:
+    QString m_name;
+    QString m_subpath;
+};
+
+} // namespace Core
+} // namespace Ytk
