@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStandardItemModel>
 #include <QStringList>
 
@@ -32,8 +33,11 @@ public:
 
 private:
     QList<AppItem *> createItemsFromScan() const;
+    QString transliterate(const QString &displayName) const;
 
     AppInfoMonitor *m_monitor = nullptr;
     Ytk::Core::YConfig *m_config = nullptr;
     QStringList m_excludedAppIdList;
+    // Display name -> transliteration; the sort and search proxies ask very often.
+    mutable QHash<QString, QString> m_transliterations;
 };
