@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QVariant>
 
+class QDBusMessage;
+
 namespace Ytk {
 namespace Core {
 
@@ -18,18 +20,48 @@ public:
                                    const QDBusConnection &connection, QObject *parent);
     ~YDBusExtendedAbstractInterface() override;
 
-    // Upper bound in milliseconds of every blocking property read or write.
-    static constexpr int PropertyTimeoutMs = 2000;
+    // Upper bound in milliseconds of every blocking property read. A hung peer
+    // must not freeze the caller's event loop for QtDBus's default 25 s.
+    static constexpr int PropertyTimeoutMs = 1000;
+    // The same bound, for callers that wait on a method reply.
+    static constexpr int BlockingCallTimeoutMs = PropertyTimeoutMs;
 
 Q_SIGNALS:
     void propertyChanged(const QString &propName, const QVariant &value);
 
 protected:
+    // value as T: as it is when it holds T, else converted by the meta-type
+    // system, else T's zero value.
+    template<typename T>
+    static T variantValue(const QVariant &value)
+    {
+        if (value.metaType() == QMetaType::fromType<T>())
+            return value.value<T>();
+        QVariant converted = value;
+        if (converted.isValid() && converted.convert(QMetaType::fromType<T>()))
+            return converted.value<T>();
+        return T();
+    }
+
     // The property's current value, or an empty variant when it has none
-    // (service absent, error reply, time-out).
+    // (service absent, error reply, time-out, a value of another type).
     QVariant internalPropGet(const char *propname, void *propertyPtr);
-    // Sends the new value to the service.
+    // Sends the new value to the service without waiting; a failure is logged.
     void internalPropSet(const char *propname, const QVariant &value, void *propertyPtr);
+
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
+private Q_SLOTS:
+    void onPropertiesChanged(const QString &interfaceName, const QVariantMap &changed,
+                             const QStringList &invalidated);
+
+private:
+    QVariant demarshalledValue(const char *propname, const QVariant &wireValue) const;
+    bool isPropertyNotifySignal(const QMetaMethod &signal) const;
+    void fetchInvalidated(const QString &propName);
+
+    bool m_propertiesChangedConnected = false;
 };
 
 } // namespace Core

@@ -1,0 +1,180 @@
+#include "ydbusextendedabstractinterface.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QDebug>
+#include <QMetaProperty>
+
+namespace Ytk {
+namespace Core {
+
+static const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+YDBusExtendedAbstractInterface::YDBusExtendedAbstractInterface(const QString &service, const QString &path,
+                                                               const char *interface,
+                                                               const QDBusConnection &connection,
+                                                               QObject *parent)
+    : QDBusAbstractInterface(service, path, interface, connection, parent)
+{
+}
+
+YDBusExtendedAbstractInterface::~YDBusExtendedAbstractInterface() = default;
+
+QVariant YDBusExtendedAbstractInterface::internalPropGet(const char *propname, void *propertyPtr)
+{
+    // The cache belongs to the proxy; every read asks the service again.
+    Q_UNUSED(propertyPtr)
+    if (!connection().isConnected()) {
+        qDebug() << "cannot read property" << propname << "of" << interface() << ": bus not connected";
+        return {};
+    }
+
+    QDBusMessage msg = QDBusMessage::createMethodCall(service(), path(), PropertiesInterface, QStringLiteral("Get"));
+    msg << interface() << QString::fromLatin1(propname);
+    const QDBusMessage reply = connection().call(msg, QDBus::Block, PropertyTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        qDebug() << "cannot read property" << propname << "of" << interface() << ":" << QDBusError(reply);
+        return {};
+    }
+    const QVariant wrapped = reply.arguments().value(0);
+    if (wrapped.metaType() != QMetaType::fromType<QDBusVariant>()) {
+        qDebug() << "property" << propname << "of" << interface() << "came back without a variant";
+        return {};
+    }
+    return demarshalledValue(propname, qvariant_cast<QDBusVariant>(wrapped).variant());
+}
+
+void YDBusExtendedAbstractInterface::internalPropSet(const char *propname, const QVariant &value, void *propertyPtr)
+{
+    // The cache follows the service's own change notification, not our wish.
+    Q_UNUSED(propertyPtr)
+    QDBusMessage msg = QDBusMessage::createMethodCall(service(), path(), PropertiesInterface, QStringLiteral("Set"));
+    msg << interface() << QString::fromLatin1(propname) << QVariant::fromValue(QDBusVariant(value));
+
+    // Not awaited: the write is on the bus even when this proxy goes away at
+    // once, and the watcher outlives it to report a refusal.
+    auto *watcher = new QDBusPendingCallWatcher(connection().asyncCall(msg, PropertyTimeoutMs));
+    const QString name = QString::fromLatin1(propname);
+    const QString iface = interface();
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [name, iface](QDBusPendingCallWatcher *w) {
+        if (w->isError())
+            qDebug() << "cannot write property" << name << "of" << iface << ":" << w->error();
+        w->deleteLater();
+    });
+}
+
+bool YDBusExtendedAbstractInterface::isPropertyNotifySignal(const QMetaMethod &signal) const
+{
+    const QMetaObject *mo = metaObject();
+    for (int i = QDBusAbstractInterface::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty prop = mo->property(i);
+        if (prop.hasNotifySignal() && prop.notifySignal() == signal)
+            return true;
+    }
+    return false;
+}
+
+void YDBusExtendedAbstractInterface::connectNotify(const QMetaMethod &signal)
+{
+    // propertyChanged and the per-property change signals are local: relaying
+    // them as remote signals would only add useless match rules.
+    if (signal == QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged)) {
+        if (!m_propertiesChangedConnected) {
+            m_propertiesChangedConnected =
+                connection().connect(service(), path(), PropertiesInterface, QStringLiteral("PropertiesChanged"),
+                                     QStringList{interface()}, QString(), this,
+                                     SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+        }
+        return;
+    }
+    if (isPropertyNotifySignal(signal))
+        return;
+    QDBusAbstractInterface::connectNotify(signal);
+}
+
+void YDBusExtendedAbstractInterface::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged)) {
+        if (m_propertiesChangedConnected
+            && !isSignalConnected(QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged))) {
+            connection().disconnect(service(), path(), PropertiesInterface, QStringLiteral("PropertiesChanged"),
+                                    QStringList{interface()}, QString(), this,
+                                    SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+            m_propertiesChangedConnected = false;
+        }
+        return;
+    }
+    if (isPropertyNotifySignal(signal))
+        return;
+    QDBusAbstractInterface::disconnectNotify(signal);
+}
+
+void YDBusExtendedAbstractInterface::onPropertiesChanged(const QString &interfaceName, const QVariantMap &changed,
+                                                         const QStringList &invalidated)
+{
+    if (interfaceName != interface())
+        return;
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+        Q_EMIT propertyChanged(it.key(), demarshalledValue(it.key().toLatin1().constData(), it.value()));
+    // An invalidated property carries no value: fetch it without blocking.
+    for (const QString &name : invalidated)
+        fetchInvalidated(name);
+}
+
+void YDBusExtendedAbstractInterface::fetchInvalidated(const QString &propName)
+{
+    QDBusMessage msg = QDBusMessage::createMethodCall(service(), path(), PropertiesInterface, QStringLiteral("Get"));
+    msg << interface() << propName;
+    auto *watcher = new QDBusPendingCallWatcher(connection().asyncCall(msg, PropertyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, propName](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusMessage reply = w->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            qDebug() << "cannot read invalidated property" << propName << "of" << interface() << ":"
+                     << QDBusError(reply);
+            return;
+        }
+        const QVariant wrapped = reply.arguments().value(0);
+        if (wrapped.metaType() != QMetaType::fromType<QDBusVariant>())
+            return;
+        Q_EMIT propertyChanged(propName, demarshalledValue(propName.toLatin1().constData(),
+                                                           qvariant_cast<QDBusVariant>(wrapped).variant()));
+    });
+}
+
+QVariant YDBusExtendedAbstractInterface::demarshalledValue(const char *propname, const QVariant &wireValue) const
+{
+    const QMetaObject *mo = metaObject();
+    const int index = mo->indexOfProperty(propname);
+    if (index < QDBusAbstractInterface::staticMetaObject.propertyCount())
+        return wireValue; // unknown to this proxy: let it decide
+
+    const QMetaType expected = mo->property(index).metaType();
+    if (wireValue.metaType() == expected)
+        return wireValue;
+
+    if (wireValue.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const QDBusArgument arg = qvariant_cast<QDBusArgument>(wireValue);
+        const char *signature = QDBusMetaType::typeToSignature(expected);
+        if (signature && arg.currentSignature() == QLatin1String(signature)) {
+            QVariant result(expected);
+            if (QDBusMetaType::demarshall(arg, expected, result.data()))
+                return result;
+        }
+        qDebug() << "property" << propname << "of" << interface() << "has signature" << arg.currentSignature()
+                 << "instead of" << signature;
+        return {};
+    }
+
+    // A peer that sends another type than it declares gives no value at all,
+    // rather than a guessed conversion.
+    qDebug() << "property" << propname << "of" << interface() << "has type" << wireValue.typeName()
+             << "instead of" << expected.name();
+    return {};
+}
+
+} // namespace Core
+} // namespace Ytk
