@@ -1,0 +1,332 @@
+#include "iconutils.h"
+#include "iconutils_p.h"
+#include "calendarglyphs.h"
+
+#include <yicon.h>
+#include <yicontheme.h>
+#include <ysvgrenderer.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <private/qiconloader_p.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace IconUtils {
+
+namespace {
+
+const QString CalendarIconName = QStringLiteral("kyx-calendar-dynamic");
+const QString FallbackIcon = QStringLiteral(":/images/application-x-desktop.svg");
+
+struct CalendarTables
+{
+    QList<QByteArray> days;
+    QList<QByteArray> months;
+    QList<QByteArray> weekdays;
+};
+
+QByteArray num(double v)
+{
+    return QByteArray::number(v, 'f', 6);
+}
+
+QByteArray rotatedAbout(double cx, double cy)
+{
+    return "translate(" + num(cx) + ", " + num(cy) + ") rotate(-8.000000) translate("
+        + num(-cx) + ", " + num(-cy) + ")";
+}
+
+// Built on first use; a function-local static is initialised exactly once
+// even against concurrent first calls.
+const CalendarTables &calendarTables()
+{
+    static const CalendarTables tables = [] {
+        CalendarTables t;
+        for (const CalendarGlyphs::Glyph &g : CalendarGlyphs::Days)
+            t.days << QByteArray("<path d=\"") + g.pathData + "\" id=\"path-5\"></path>\n";
+        for (const CalendarGlyphs::Glyph &g : CalendarGlyphs::Months)
+            t.months << QByteArray("<path d=\"") + g.pathData
+                    + "\" fill=\"#E06164\" fill-rule=\"nonzero\" transform=\""
+                    + rotatedAbout(g.centreX, g.centreY) + "\"></path>\n";
+        for (const CalendarGlyphs::Glyph &g : CalendarGlyphs::Weekdays)
+            t.weekdays << QByteArray("<path d=\"") + g.pathData
+                    + "\" fill=\"#2D394F\" fill-rule=\"nonzero\" transform=\""
+                    + rotatedAbout(g.centreX, g.centreY) + "\"></path>\n";
+        return t;
+    }();
+    return tables;
+}
+
+const char TemplateHead[] = R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg width="96px" height="96px" viewBox="0 0 96 96" version="1.1" xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
+    <title>0101</title>
+    <defs>
+        <radialGradient cx="8%" cy="12%" fx="8%" fy="12%" r="100%" gradientTransform="translate(0.08,0.12),scale(1,0.9),translate(-0.08,-0.12)" id="radialGradient-1">
+            <stop stop-color="#000000" offset="0%"></stop>
+            <stop stop-color="#000000" stop-opacity="0.148" offset="100%"></stop>
+        </radialGradient>
+        <linearGradient x1="88%" y1="90%" x2="22%" y2="24%" id="linearGradient-2">
+            <stop stop-color="#C6C6C6" offset="0%"></stop>
+            <stop stop-color="#E7E7E7" offset="53%"></stop>
+            <stop stop-color="#F4F4F4" offset="100%"></stop>
+        </linearGradient>
+        <path d="M3.6,27.4 C10.2,26.9 16.5,24.9 20.9,21.2 C24.1,17.6 25.1,12.4 24.9,5.6 C22.6,13.2 15.2,22.4 3.6,27.4 Z" id="path-3"></path>
+        <filter x="-50%" y="-50%" width="200%" height="200%" filterUnits="objectBoundingBox" id="filter-4">
+            <feOffset dx="0" dy="1" in="SourceAlpha" result="shadowOffsetOuter1"></feOffset>
+            <feGaussianBlur stdDeviation="0.5" in="shadowOffsetOuter1" result="shadowBlurOuter1"></feGaussianBlur>
+            <feColorMatrix values="0 0 0 0 0   0 0 0 0 0   0 0 0 0 0  0 0 0 0.05 0" type="matrix" in="shadowBlurOuter1"></feColorMatrix>
+        </filter>
+)svg";
+
+const char TemplateAfterDay[] = R"svg(        <filter x="-50%" y="-50%" width="200%" height="200%" filterUnits="objectBoundingBox" id="filter-6">
+            <feOffset dx="0" dy="2" in="SourceAlpha" result="shadowOffsetOuter1"></feOffset>
+            <feGaussianBlur stdDeviation="2" in="shadowOffsetOuter1" result="shadowBlurOuter1"></feGaussianBlur>
+            <feColorMatrix values="0 0 0 0 0   0 0 0 0 0.168627451   0 0 0 0 0.309803922  0 0 0 0.2 0" type="matrix" in="shadowBlurOuter1"></feColorMatrix>
+        </filter>
+    </defs>
+    <g stroke="none" stroke-width="1" fill="none" fill-rule="evenodd">
+        <rect fill="#FFFFFF" transform="translate(48.000000, 48.000000) rotate(-8.000000) translate(-48.000000, -48.000000) " x="8" y="8" width="80" height="80" rx="14.625"></rect>
+        <g transform="translate(66.782981, 56.296829)">
+)svg";
+
+const char TemplateShade[] = R"svg(            <path d="M1.9,27.9 C12.9,24.6 20.7,17.1 24.2,4.9 C25.5,13.1 24.6,19.6 21.3,22.9 C16.6,27.3 10.1,28.7 1.9,27.9 Z" fill="url(#radialGradient-1)" opacity="0.39" transform="translate(13.197333, 16.400000) rotate(-8.000000) translate(-13.197333, -16.400000) "></path>
+)svg";
+
+const char TemplateCorner[] = R"svg(            <g transform="translate(13.197333, 14.473976) rotate(-8.000000) translate(-13.197333, -14.473976) ">
+                <use fill="black" fill-opacity="1" filter="url(#filter-4)" xlink:href="#path-3"></use>
+                <use fill="url(#linearGradient-2)" fill-rule="evenodd" xlink:href="#path-3"></use>
+            </g>
+        </g>
+)svg";
+
+const char TemplateDay[] = R"svg(        <g fill-rule="nonzero" transform="translate(46.076101, 52.505543) rotate(-8.000000) translate(-46.076101, -52.505543) ">
+            <use fill="black" fill-opacity="1" filter="url(#filter-6)" xlink:href="#path-5"></use>
+            <use fill="#2D394F" xlink:href="#path-5"></use>
+            <use fill="#2D394F" xlink:href="#path-5"></use>
+        </g>
+)svg";
+
+const char TemplateTail[] = "    </g>\n</svg>";
+
+const QByteArray Indent(8, ' ');
+
+bool statNoFollow(const QString &path, struct stat *st)
+{
+    return ::lstat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+} // namespace
+
+int perfectIconSize(int size)
+{
+    static const int sizes[] = { 16, 18, 24, 32, 64, 96, 128, 256 };
+    for (int s : sizes) {
+        if (s >= size)
+            return s;
+    }
+    return 256;
+}
+
+QPixmap renderSvg(const QString &filePath, int side)
+{
+    if (side <= 0 || !QFile::exists(filePath))
+        return QPixmap();
+
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    Ytk::Gui::YSvgRenderer renderer(filePath);
+    renderer.render(&painter);
+    painter.end();
+    return pixmap;
+}
+
+void tryUpdateIconCache()
+{
+    qInfo() << "Update theme cache manually.";
+    // Writing the same search paths back clears the loader's theme list and
+    // bumps its key, so every cached theme icon is looked up again.
+    QIconLoader *loader = QIconLoader::instance();
+    loader->setThemeSearchPath(loader->themeSearchPaths());
+}
+
+bool getThemeIcon(QPixmap &pixmap, const QString &iconName, int size)
+{
+    QString name = iconName;
+    if (name == CalendarIconName) {
+        const QString path = calendarIconPath();
+        if (createCalendarIcon(path))
+            name = path;
+    }
+
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int side = qRound(perfectIconSize(size) * ratio);
+
+    if (name.isEmpty())
+        return true;
+
+    QPixmap image;
+    bool found = false;
+
+    if (name.startsWith(QLatin1String("data:image/"))) {
+        const QStringList parts = name.split(QStringLiteral("base64,"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+        if (parts.size() == 2) {
+            const QImage decoded = QImage::fromData(QByteArray::fromBase64(parts.at(1).toLatin1()));
+            if (!decoded.isNull()) {
+                image = QPixmap::fromImage(decoded);
+                found = true;
+            }
+        }
+    }
+
+    if (!found && QFile::exists(name)) {
+        image = name.endsWith(QLatin1String(".svg"), Qt::CaseSensitive)
+            ? renderSvg(name, side)
+            : Ytk::Gui::YIcon::loadNxPixmap(name);
+        found = !image.isNull();
+    }
+
+    if (!found) {
+        const QIcon icon = Ytk::Gui::YIconTheme::findQIcon(name);
+        if (!icon.isNull() && !icon.name().isEmpty()) {
+            image = icon.pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off);
+            found = true;
+        }
+    }
+
+    if (!found) {
+        image = QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off);
+        qWarning() << "It fallbacks to default icon for [" << name << "].";
+    }
+
+    if (!image.isNull())
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    pixmap = image;
+    return found;
+}
+
+bool ensurePrivateDir(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            qWarning() << "Cannot inspect calendar icon directory" << path << std::strerror(errno);
+            return false;
+        }
+        // mkdir never follows a link planted at the last component.
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            qWarning() << "Cannot create calendar icon directory" << path << std::strerror(errno);
+            return false;
+        }
+        if (::lstat(native.constData(), &st) != 0) {
+            qWarning() << "Cannot inspect calendar icon directory" << path << std::strerror(errno);
+            return false;
+        }
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        qWarning() << "Calendar icon directory is not a plain directory, refusing it:" << path;
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        qWarning() << "Calendar icon directory is owned by another user, refusing it:" << path;
+        return false;
+    }
+    if (st.st_mode & (S_IRWXG | S_IRWXO)) {
+        qWarning() << "Calendar icon directory is open to other users, refusing it:" << path;
+        return false;
+    }
+    return true;
+}
+
+// Never the shared temporary directory itself: another user could plant a
+// file or a link under tomorrow's name there.
+QString calendarIconDir()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime) + QStringLiteral("/kyx-startgrid");
+    return QDir::tempPath() + QStringLiteral("/kyx-startgrid-") + QString::number(::geteuid());
+}
+
+QString calendarIconPath(const QDate &date)
+{
+    return calendarIconDir() + QLatin1Char('/') + QString::number(date.year()) + QLatin1Char('_')
+        + QString::number(date.dayOfYear()) + QStringLiteral(".svg");
+}
+
+QString calendarIconPath()
+{
+    return calendarIconPath(QDate::currentDate());
+}
+
+QByteArray calendarIconDocument(const QDate &date)
+{
+    const CalendarTables &tables = calendarTables();
+    QByteArray doc;
+    doc.reserve(8192);
+    doc += TemplateHead;
+    doc += Indent + tables.days.at(date.day() - 1);
+    doc += TemplateAfterDay;
+    doc += TemplateShade;
+    doc += TemplateCorner;
+    doc += Indent + tables.months.at(date.month() - 1);
+    doc += TemplateDay;
+    doc += Indent + tables.weekdays.at(date.dayOfWeek() - 1);
+    doc += TemplateTail;
+    return doc;
+}
+
+bool createCalendarIcon(const QString &filePath, const QDate &date)
+{
+    if (filePath.isEmpty() || !date.isValid())
+        return false;
+
+    if (!ensurePrivateDir(QFileInfo(filePath).absolutePath()))
+        return false;
+
+    struct stat st;
+    if (statNoFollow(filePath, &st)) {
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            return true;
+        qWarning() << "Calendar icon path is not a plain file of ours, refusing it:" << filePath;
+        return false;
+    }
+
+    // Written beside the target and renamed over it on success, so a reader
+    // never sees half a document and a failed write leaves nothing behind.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "Cannot write calendar icon" << filePath << file.errorString();
+        return false;
+    }
+    file.write(calendarIconDocument(date));
+    if (!file.commit()) {
+        qWarning() << "Cannot write calendar icon" << filePath << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool createCalendarIcon(const QString &filePath)
+{
+    return createCalendarIcon(filePath, QDate::currentDate());
+}
+
+} // namespace IconUtils
