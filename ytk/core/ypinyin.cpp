@@ -16,8 +16,8 @@ namespace T = PinyinTables;
 // Reading list offset of a character, NoList when it is not a Han character we can read.
 uint16_t readingListOf(char32_t cp)
 {
-    if (cp >= T::UnifiedFirst && cp <= T::UnifiedLast)
-        return T::unifiedLists[cp - T::UnifiedFirst];
+    if (cp >= T::DirectFirst && cp <= T::DirectLast)
+        return T::directLists[cp - T::DirectFirst];
     if (cp < 0x3000)
         return T::NoList;
     const char32_t *end = T::otherCodes + T::otherCount;

@@ -21,8 +21,8 @@ struct Reading {
 // A list of reading indexes in readingLists, best first; the last one has this bit set.
 constexpr uint16_t ListEnd = 0x8000;
 constexpr uint16_t NoList = 0xFFFF;
-constexpr char32_t UnifiedFirst = 0x4E00;
-constexpr char32_t UnifiedLast = 0x9FFF;
+constexpr char32_t DirectFirst = 0x3400; // extension A and the unified block
+constexpr char32_t DirectLast = 0x9FFF;
 
 // phraseText[pos] holds len - 1 UTF-16 units (the text after the first character),
 // then alts readings of len reading indexes each, most weighted first.
@@ -44,8 +44,8 @@ extern const Reading readings[];
 extern const int readingCount;
 
 extern const uint16_t readingLists[];
-// Reading list offset of each character of the unified block, NoList when it has none.
-extern const uint16_t unifiedLists[UnifiedLast - UnifiedFirst + 1];
+// Reading list offset of each character from DirectFirst to DirectLast, NoList when it has none.
+extern const uint16_t directLists[DirectLast - DirectFirst + 1];
 // All other characters with readings, sorted by code point.
 extern const char32_t otherCodes[];
 extern const uint16_t otherLists[];
