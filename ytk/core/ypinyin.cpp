@@ -40,7 +40,7 @@ const T::Phrase *phraseAt(const QChar *text, qsizetype i, qsizetype size)
         const T::Phrase &p = T::phrases[key->start + n];
         if (i + p.len > size)
             continue;
-        const char16_t *rest = T::phraseText + p.pos;
+        const uint16_t *rest = T::phrasePool + p.pos;
         bool same = true;
         for (int k = 1; k < p.len && same; ++k)
             same = text[i + k].unicode() == rest[k - 1];
@@ -54,10 +54,10 @@ void appendReading(QString &out, uint16_t index, ToneStyle ts)
 {
     const T::Reading &r = T::readings[index];
     if (ts == TS_Tone) {
-        out.append(reinterpret_cast<const QChar *>(T::readingText + r.marked), r.markedLen);
+        out.append(QStringView(T::readingText + r.marked, r.markedLen));
         return;
     }
-    out.append(reinterpret_cast<const QChar *>(T::readingText + r.plain), r.plainLen);
+    out.append(QStringView(T::readingText + r.plain, r.plainLen));
     // the neutral tone carries no digit
     if (ts == TS_ToneNum && r.tone)
         out.append(QChar(u'0' + r.tone));
@@ -128,7 +128,7 @@ Options hanOptions(const Segment &seg, Render render)
 {
     Options opts;
     if (seg.phrase) {
-        const uint16_t *r = reinterpret_cast<const uint16_t *>(T::phraseText) + seg.phrase->pos
+        const uint16_t *r = T::phrasePool + seg.phrase->pos
             + seg.phrase->len - 1;
         for (int a = 0; a < seg.phrase->alts; ++a, r += seg.phrase->len)
             addOption(opts, render(r, seg.phrase->len));
@@ -259,7 +259,7 @@ QStringList pinyin(const QString &text, ToneStyle ts, bool *ok)
         const uint16_t *r;
         int n;
         if (seg.phrase) {
-            r = reinterpret_cast<const uint16_t *>(T::phraseText) + seg.phrase->pos + seg.phrase->len - 1;
+            r = T::phrasePool + seg.phrase->pos + seg.phrase->len - 1;
             n = seg.phrase->len;
             ambiguous |= seg.phrase->alts > 1;
         } else {

@@ -350,7 +350,7 @@ def write(out_path, readings, char_readings, phrases, phrase_total):
     w('const char32_t otherCodes[] = {\n%s\n};\n' % wrap(cxx_u16(cp for cp, _ in others)))
     w('const uint16_t otherLists[] = {\n%s\n};\n' % wrap(cxx_u16(off for _, off in others)))
     w('const int otherCount = %d;\n\n' % len(others))
-    w('const char16_t phraseText[] = {\n%s\n};\n\n' % wrap(cxx_u16(phrase_pool)))
+    w('const uint16_t phrasePool[] = {\n%s\n};\n\n' % wrap(cxx_u16(phrase_pool)))
     w('const Phrase phrases[] = {\n')
     for pos, length, alts in phrase_rows:
         w('    {%d, %d, %d},\n' % (pos, length, alts))

@@ -24,7 +24,7 @@ constexpr uint16_t NoList = 0xFFFF;
 constexpr char32_t DirectFirst = 0x3400; // extension A and the unified block
 constexpr char32_t DirectLast = 0x9FFF;
 
-// phraseText[pos] holds len - 1 UTF-16 units (the text after the first character),
+// phrasePool[pos] holds len - 1 UTF-16 units (the text after the first character),
 // then alts readings of len reading indexes each, most weighted first.
 struct Phrase {
     uint32_t pos;
@@ -51,7 +51,7 @@ extern const char32_t otherCodes[];
 extern const uint16_t otherLists[];
 extern const int otherCount;
 
-extern const char16_t phraseText[];
+extern const uint16_t phrasePool[];
 extern const Phrase phrases[];
 extern const PhraseKey phraseKeys[]; // sorted by first
 extern const int phraseKeyCount;
