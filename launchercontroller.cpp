@@ -1,0 +1,167 @@
+#include "launchercontroller.h"
+
+#include "launcher1adaptor.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <yguiapplicationhelper.h>
+
+namespace {
+const QString kFrameKey = QStringLiteral("current_frame");
+const QString kWindowedFrame = QStringLiteral("WindowedFrame");
+const QString kFullscreenFrame = QStringLiteral("FullscreenFrame");
+constexpr int kGuardIntervalMs = 500;
+
+void reportSettingsStatus(const QSettings &settings, const char *what)
+{
+    switch (settings.status()) {
+    case QSettings::NoError:
+        break;
+    case QSettings::AccessError:
+        qWarning() << what << "access error:" << settings.fileName();
+        break;
+    case QSettings::FormatError:
+        qWarning() << what << "format error:" << settings.fileName();
+        break;
+    }
+}
+} // namespace
+
+LauncherController &LauncherController::instance()
+{
+    static LauncherController controller;
+    return controller;
+}
+
+LauncherController::LauncherController(QObject *parent)
+    : QObject(parent)
+    , optShow(QStringList { QStringLiteral("s"), QStringLiteral("show") }, tr("Show launcher (hidden by default)"))
+    , optToggle(QStringList { QStringLiteral("t"), QStringLiteral("toggle") }, tr("Toggle launcher visibility"))
+    , m_timer(new QTimer(this))
+    , m_adaptor(new Launcher1Adaptor(this))
+{
+    {
+        QSettings settings(settingsFilePath(), QSettings::NativeFormat);
+        m_currentFrame = settings.value(kFrameKey, kWindowedFrame).toString();
+        reportSettingsStatus(settings, "settings.ini");
+    }
+
+    // This compositor only does the fullscreen frame well; the file keeps the user's choice.
+    if (qgetenv("KYX_CURRENT_COMPOSITOR") == QByteArrayLiteral("GlassBay"))
+        m_currentFrame = kFullscreenFrame;
+
+    m_timer->setInterval(kGuardIntervalMs);
+    m_timer->setSingleShot(true);
+
+    connect(Ytk::Gui::YGuiApplicationHelper::instance(), &Ytk::Gui::YGuiApplicationHelper::newProcessInstance,
+            this, &LauncherController::onNewProcessInstance);
+    connect(this, &LauncherController::visibleChanged, this, &LauncherController::relayVisibleChanged);
+}
+
+LauncherController::~LauncherController() = default;
+
+QString LauncherController::settingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
+}
+
+void LauncherController::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    Q_EMIT visibleChanged(visible);
+}
+
+void LauncherController::relayVisibleChanged(bool visible)
+{
+    if (visible)
+        Q_EMIT Shown();
+    else
+        Q_EMIT Closed();
+    Q_EMIT VisibleChanged(visible);
+}
+
+void LauncherController::setCurrentFrame(const QString &frame)
+{
+    if (frame == m_currentFrame)
+        return;
+    QSettings settings(settingsFilePath(), QSettings::NativeFormat);
+    settings.setValue(kFrameKey, frame);
+    m_currentFrame = frame;
+    m_timer->start();
+    Q_EMIT currentFrameChanged();
+    settings.sync();
+    reportSettingsStatus(settings, "settings.ini");
+}
+
+void LauncherController::hideWithTimer()
+{
+    if (!m_visible)
+        return;
+    m_timer->start();
+    setVisible(false);
+}
+
+bool LauncherController::shouldAvoidHideOrActive() const
+{
+    return m_timer->isActive();
+}
+
+QFont LauncherController::boldFont(const QFont &font) const
+{
+    QFont bold(font);
+    bold.setWeight(QFont::Bold);
+    return bold;
+}
+
+void LauncherController::Exit()
+{
+    QCoreApplication::exit(0);
+}
+
+void LauncherController::Show()
+{
+    setVisible(true);
+}
+
+void LauncherController::Hide()
+{
+    setVisible(false);
+}
+
+void LauncherController::Toggle()
+{
+    // A focus-loss hide and the click that caused it (on the dock's launcher
+    // button, arriving as Toggle) must not cancel out into showing again.
+    if (m_timer->isActive()) {
+        qDebug() << "hit";
+        m_timer->stop();
+        return;
+    }
+    setVisible(!m_visible);
+}
+
+void LauncherController::ShowByMode(qint64 mode)
+{
+    Q_UNUSED(mode)
+}
+
+void LauncherController::onNewProcessInstance(qint64 pid, const QStringList &arguments)
+{
+    Q_UNUSED(pid)
+    QCommandLineParser parser;
+    parser.addOption(optShow);
+    parser.addOption(optToggle);
+    // Unknown options (--help, --version, typos) are the other process's business.
+    parser.parse(arguments);
+    if (parser.isSet(optShow))
+        setVisible(true);
+    else if (parser.isSet(optToggle))
+        setVisible(!m_visible);
+}

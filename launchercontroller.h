@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+class Launcher1Adaptor;
+
+// Whether the launcher is shown and which frame it shows; the bus service and
+// later invocations of the command line act through it.
+class LauncherController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool visible READ visible WRITE setVisible NOTIFY visibleChanged)
+    Q_PROPERTY(QString currentFrame READ currentFrame WRITE setCurrentFrame NOTIFY currentFrameChanged)
+    // The name under which the bus adaptor reads the visibility.
+    Q_PROPERTY(bool Visible READ visible NOTIFY VisibleChanged)
+
+public:
+    static LauncherController &instance();
+
+    // Constructible for tests; the process uses instance().
+    explicit LauncherController(QObject *parent = nullptr);
+    ~LauncherController() override;
+
+    // Shared by start-up's parser and the second-instance handler.
+    QCommandLineOption optShow;
+    QCommandLineOption optToggle;
+
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible);
+
+    QString currentFrame() const { return m_currentFrame; }
+    void setCurrentFrame(const QString &frame);
+
+    Q_INVOKABLE void hideWithTimer();
+    Q_INVOKABLE bool shouldAvoidHideOrActive() const;
+    Q_INVOKABLE QFont boldFont(const QFont &font) const;
+
+    // What the bus adaptor forwards to.
+    void Exit();
+    void Show();
+    void Hide();
+    void Toggle();
+    void ShowByMode(qint64 mode);
+
+    static QString settingsFilePath();
+
+Q_SIGNALS:
+    void currentFrameChanged();
+    void visibleChanged(bool visible);
+    void Closed();
+    void Shown();
+    void VisibleChanged(bool visible);
+
+private:
+    void onNewProcessInstance(qint64 pid, const QStringList &arguments);
+    void relayVisibleChanged(bool visible);
+
+    QTimer *m_timer = nullptr;
+    Launcher1Adaptor *m_adaptor = nullptr;
+    bool m_visible = false;
+    QString m_currentFrame;
+};

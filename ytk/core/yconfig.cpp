@@ -1,0 +1,83 @@
+#include "yconfig.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QStandardPaths>
+
+namespace Ytk {
+namespace Core {
+
+YConfig::YConfig(const QString &name, const QString &subpath, QObject *parent)
+    : QObject(parent)
+    , m_name(name)
+    , m_subpath(subpath)
+{
+}
+
+YConfig::~YConfig() = default;
+
+QStringList YConfig::searchFiles() const
+{
+    QString relative = QStringLiteral("ytk/configs/");
+    if (!m_subpath.isEmpty()) {
+        QString sub = m_subpath;
+        while (sub.startsWith(QLatin1Char('/')))
+            sub.remove(0, 1);
+        while (sub.endsWith(QLatin1Char('/')))
+            sub.chop(1);
+        if (!sub.isEmpty())
+            relative += sub + QLatin1Char('/');
+    }
+    relative += m_name + QStringLiteral(".json");
+
+    // The user's configuration directory first, then $XDG_CONFIG_DIRS in order.
+    QStringList files;
+    const QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString &dir : dirs) {
+        const QString file = dir + QLatin1Char('/') + relative;
+        if (!files.contains(file))
+            files.append(file);
+    }
+    return files;
+}
+
+QVariant YConfig::value(const QString &key, const QVariant &fallback) const
+{
+    if (m_name.isEmpty() || m_name.contains(QLatin1Char('/'))) {
+        qWarning() << "invalid config name:" << m_name;
+        return fallback;
+    }
+    for (const QString &path : searchFiles()) {
+        QFile file(path);
+        if (!file.exists()) {
+            qDebug() << "config file missing:" << path;
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning() << "config file unreadable:" << path << file.errorString();
+            continue;
+        }
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error != QJsonParseError::NoError) {
+            qWarning() << "config file invalid:" << path << error.errorString() << "at offset" << error.offset;
+            continue;
+        }
+        if (!doc.isObject()) {
+            qWarning() << "config file invalid:" << path << "top level is not an object";
+            continue;
+        }
+        const QJsonObject object = doc.object();
+        const auto it = object.constFind(key);
+        if (it != object.constEnd())
+            return it->toVariant();
+    }
+    return fallback;
+}
+
+} // namespace Core
+} // namespace Ytk

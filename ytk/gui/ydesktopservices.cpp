@@ -1,0 +1,135 @@
+#include "ydesktopservices.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QMutex>
+#include <QUrl>
+
+#include <canberra.h>
+
+namespace Ytk {
+namespace Gui {
+
+namespace {
+
+const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString kFileManagerInterface = QStringLiteral("org.freedesktop.FileManager1");
+constexpr int kFileManagerTimeoutMs = 3000;
+
+struct SoundContext
+{
+    QMutex mutex;
+    ca_context *context = nullptr;
+    bool failed = false;
+
+    ~SoundContext()
+    {
+        if (context)
+            ca_context_destroy(context);
+    }
+};
+
+SoundContext &sound()
+{
+    static SoundContext s;
+    return s;
+}
+
+// Opens the connection to the sound server once; after a failure we stay silent.
+ca_context *soundContext()
+{
+    SoundContext &s = sound();
+    if (s.context || s.failed)
+        return s.context;
+    ca_context *ctx = nullptr;
+    if (ca_context_create(&ctx) != CA_SUCCESS) {
+        s.failed = true;
+        return nullptr;
+    }
+    const QByteArray app = QCoreApplication::applicationName().toUtf8();
+    ca_context_change_props(ctx, CA_PROP_APPLICATION_NAME, app.isEmpty() ? "ytk" : app.constData(),
+                            CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop", nullptr);
+    if (ca_context_open(ctx) != CA_SUCCESS) {
+        qDebug() << "no sound server; system sounds are off";
+        ca_context_destroy(ctx);
+        s.failed = true;
+        return nullptr;
+    }
+    s.context = ctx;
+    return ctx;
+}
+
+} // namespace
+
+QString YDesktopServices::soundEffectName(SystemSoundEffect effect)
+{
+    switch (effect) {
+    case SSE_Notifications: return QStringLiteral("message-new-instant");
+    case SSE_Screenshot: return QStringLiteral("camera-shutter");
+    case SSE_EmptyTrash: return QStringLiteral("trash-empty");
+    case SSE_SendFileComplete: return QStringLiteral("complete-copy");
+    case SSE_BootUp: return QStringLiteral("desktop-login");
+    case SSE_Shutdown: return QStringLiteral("system-shutdown");
+    case SSE_Logout: return QStringLiteral("desktop-logout");
+    case SSE_WakeUp: return QStringLiteral("suspend-resume");
+    case SSE_Error: return QStringLiteral("dialog-error");
+    }
+    return QString();
+}
+
+bool YDesktopServices::playSystemSoundEffect(SystemSoundEffect effect)
+{
+    const QByteArray name = soundEffectName(effect).toUtf8();
+    if (name.isEmpty())
+        return false;
+    QMutexLocker locker(&sound().mutex);
+    ca_context *ctx = soundContext();
+    if (!ctx)
+        return false;
+    const int rc = ca_context_play(ctx, 0,
+                                   CA_PROP_EVENT_ID, name.constData(),
+                                   CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop",
+                                   CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
+                                   nullptr);
+    if (rc != CA_SUCCESS) {
+        qDebug() << "sound effect not played:" << name << ca_strerror(rc);
+        return false;
+    }
+    return true;
+}
+
+bool YDesktopServices::showFolder(const QString &localFilePath, const QString &startupId)
+{
+    return showFolders(QStringList { localFilePath }, startupId);
+}
+
+bool YDesktopServices::showFolders(const QStringList &localFilePaths, const QString &startupId)
+{
+    QStringList uris;
+    for (const QString &path : localFilePaths) {
+        if (!path.isEmpty())
+            uris << QUrl::fromLocalFile(path).toString();
+    }
+    if (uris.isEmpty())
+        return false;
+
+    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath,
+                                                       kFileManagerInterface, QStringLiteral("ShowFolders"));
+    call << uris << startupId;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kFileManagerTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    qDebug() << "file manager did not show folders:" << reply.errorMessage();
+
+    bool ok = true;
+    for (const QString &uri : std::as_const(uris))
+        ok = QDesktopServices::openUrl(QUrl(uri)) && ok;
+    return ok;
+}
+
+} // namespace Gui
+} // namespace Ytk
