@@ -75,6 +75,16 @@ struct Segment {
     const T::Phrase *phrase = nullptr;
     uint16_t list = T::NoList; // for one character
     bool isHan() const { return phrase || list != T::NoList; }
+    bool hasAlternatives() const
+    {
+        return phrase ? phrase->alts > 1 : list != T::NoList && !(T::readingLists[list] & T::ListEnd);
+    }
+    // the readings of the best option, one per character
+    const uint16_t *bestReadings() const
+    {
+        return phrase ? T::phrasePool + phrase->pos + phrase->len - 1 : T::readingLists + list;
+    }
+    int chars() const { return phrase ? phrase->len : 1; }
 };
 
 using Segments = QVarLengthArray<Segment, 32>;
@@ -256,18 +266,9 @@ QStringList pinyin(const QString &text, ToneStyle ts, bool *ok)
             continue;
         }
         han = true;
-        const uint16_t *r;
-        int n;
-        if (seg.phrase) {
-            r = T::phrasePool + seg.phrase->pos + seg.phrase->len - 1;
-            n = seg.phrase->len;
-            ambiguous |= seg.phrase->alts > 1;
-        } else {
-            r = T::readingLists + seg.list;
-            n = 1;
-            ambiguous |= !(*r & T::ListEnd);
-        }
-        for (int k = 0; k < n; ++k)
+        ambiguous |= seg.hasAlternatives();
+        const uint16_t *r = seg.bestReadings();
+        for (int k = 0; k < seg.chars(); ++k)
             appendReading(best, r[k] & ~T::ListEnd, ts);
     }
     if (ok)
@@ -296,6 +297,20 @@ QStringList pinyin(const QString &text, ToneStyle ts, bool *ok)
 QStringList firstLetters(const QString &text)
 {
     const Segments segs = segment(text);
+    if (std::none_of(segs.cbegin(), segs.cend(), [](const Segment &s) { return s.hasAlternatives(); })) {
+        QString best;
+        for (const Segment &seg : segs) {
+            if (!seg.isHan()) {
+                appendWordInitials(best, QStringView(text).mid(seg.begin, seg.end - seg.begin));
+                continue;
+            }
+            const uint16_t *r = seg.bestReadings();
+            for (int k = 0; k < seg.chars(); ++k)
+                best.append(initialOf(r[k] & ~T::ListEnd));
+        }
+        return {best};
+    }
+
     QVarLengthArray<Options, 32> opts;
     for (const Segment &seg : segs) {
         if (!seg.isHan()) {
@@ -315,8 +330,6 @@ QStringList firstLetters(const QString &text)
             return s;
         }));
     }
-    if (opts.isEmpty())
-        return {QString()};
     return combine(opts, FirstLettersMaxReadings);
 }
 
