@@ -73,16 +73,16 @@ const char TemplateHead[] = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 <svg width="96px" height="96px" viewBox="0 0 96 96" version="1.1" xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
     <title>0101</title>
     <defs>
-        <radialGradient cx="8%" cy="12%" fx="8%" fy="12%" r="100%" gradientTransform="translate(0.08,0.12),scale(1,0.9),translate(-0.08,-0.12)" id="radialGradient-1">
+        <radialGradient cx="30%" cy="30%" fx="30%" fy="30%" r="85%" id="radialGradient-1">
             <stop stop-color="#000000" offset="0%"></stop>
             <stop stop-color="#000000" stop-opacity="0.148" offset="100%"></stop>
         </radialGradient>
-        <linearGradient x1="88%" y1="90%" x2="22%" y2="24%" id="linearGradient-2">
+        <linearGradient x1="78%" y1="82%" x2="18%" y2="18%" id="linearGradient-2">
             <stop stop-color="#C6C6C6" offset="0%"></stop>
             <stop stop-color="#E7E7E7" offset="53%"></stop>
             <stop stop-color="#F4F4F4" offset="100%"></stop>
         </linearGradient>
-        <path d="M3.6,27.4 C10.2,26.9 16.5,24.9 20.9,21.2 C24.1,17.6 25.1,12.4 24.9,5.6 C22.6,13.2 15.2,22.4 3.6,27.4 Z" id="path-3"></path>
+        <path d="M4,27.47 Q15.51,17.58 24.7,5.5 L17.88,6.42 C10.38,7.44 4.2,14.34 4.09,21.84 Z" id="path-3"></path>
         <filter x="-50%" y="-50%" width="200%" height="200%" filterUnits="objectBoundingBox" id="filter-4">
             <feOffset dx="0" dy="1" in="SourceAlpha" result="shadowOffsetOuter1"></feOffset>
             <feGaussianBlur stdDeviation="0.5" in="shadowOffsetOuter1" result="shadowBlurOuter1"></feGaussianBlur>
@@ -101,7 +101,7 @@ const char TemplateAfterDay[] = R"svg(        <filter x="-50%" y="-50%" width="2
         <g transform="translate(66.782981, 56.296829)">
 )svg";
 
-const char TemplateShade[] = R"svg(            <path d="M1.9,27.9 C12.9,24.6 20.7,17.1 24.2,4.9 C25.5,13.1 24.6,19.6 21.3,22.9 C16.6,27.3 10.1,28.7 1.9,27.9 Z" fill="url(#radialGradient-1)" opacity="0.39" transform="translate(13.197333, 16.400000) rotate(-8.000000) translate(-13.197333, -16.400000) "></path>
+const char TemplateShade[] = R"svg(            <path d="M4,27.47 L10.07,27.47 C18.15,27.47 24.7,20.93 24.7,12.85 L24.7,5.5 Z" fill="url(#radialGradient-1)" opacity="0.39" transform="translate(13.197333, 14.473976) rotate(-8.000000) translate(-13.197333, -14.473976) "></path>
 )svg";
 
 const char TemplateCorner[] = R"svg(            <g transform="translate(13.197333, 14.473976) rotate(-8.000000) translate(-13.197333, -14.473976) ">

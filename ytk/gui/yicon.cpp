@@ -34,7 +34,7 @@ QPixmap YIcon::loadNxPixmap(const QString &path, qreal devicePixelRatio)
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) {
-        qWarning() << "Failed to load image" << file << reader.errorString();
+        qDebug() << "Failed to load image" << file << reader.errorString();
         return QPixmap();
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
