@@ -73,7 +73,7 @@ const char TemplateHead[] = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 <svg width="96px" height="96px" viewBox="0 0 96 96" version="1.1" xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
     <title>0101</title>
     <defs>
-        <radialGradient cx="30%" cy="30%" fx="30%" fy="30%" r="85%" id="radialGradient-1">
+        <radialGradient cx="0.5" cy="0.5" fx="0.5" fy="0.5" r="0.6" id="radialGradient-1">
             <stop stop-color="#000000" offset="0%"></stop>
             <stop stop-color="#000000" stop-opacity="0.148" offset="100%"></stop>
         </radialGradient>
