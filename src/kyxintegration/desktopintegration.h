@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class AppWiz;
+class Appearance;
+class KyxDock;
+
+// The one object through which the scene reaches everything outside the
+// launcher: dock, wallpaper, application manager, uninstall daemon, shutdown
+// screen, control center, file manager and the environment.
+class DesktopIntegration : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Qt::ArrowType dockPosition READ dockPosition NOTIFY dockPositionChanged)
+    Q_PROPERTY(QRect dockGeometry READ dockGeometry NOTIFY dockGeometryChanged)
+    Q_PROPERTY(uint dockSpacing READ dockSpacing NOTIFY dockSpacingChanged)
+    Q_PROPERTY(QString backgroundUrl READ backgroundUrl NOTIFY backgroundUrlChanged)
+public:
+    static DesktopIntegration &instance();
+
+    // Constructible for tests; the process uses instance().
+    explicit DesktopIntegration(QObject *parent = nullptr);
+    ~DesktopIntegration() override;
+
+    Q_INVOKABLE QString currentDE() const;
+    Q_INVOKABLE void openShutdownScreen();
+    Q_INVOKABLE void openSystemSettings();
+    Q_INVOKABLE void launchByDesktopId(const QString &desktopId);
+    Q_INVOKABLE QString environmentVariable(const QString &env) const;
+    Q_INVOKABLE double scaleFactor(const QString &desktopId) const;
+    Q_INVOKABLE void setScaleFactor(const QString &desktopId, double scaleFactor);
+    Q_INVOKABLE void showFolder(const QString &path);
+    Q_INVOKABLE bool appIsCompulsoryForDesktop(const QString &desktopId) const;
+    Q_INVOKABLE bool isDockedApp(const QString &desktopId) const;
+    Q_INVOKABLE void sendToDock(const QString &desktopId);
+    Q_INVOKABLE void removeFromDock(const QString &desktopId);
+    Q_INVOKABLE bool isOnDesktop(const QString &desktopId) const;
+    Q_INVOKABLE void sendToDesktop(const QString &desktopId);
+    Q_INVOKABLE void removeFromDesktop(const QString &desktopId);
+    Q_INVOKABLE bool isAutoStart(const QString &desktopId) const;
+    Q_INVOKABLE void setAutoStart(const QString &desktopId, bool on = true);
+    Q_INVOKABLE void uninstallApp(const QString &desktopId);
+
+    Qt::ArrowType dockPosition() const;
+    QRect dockGeometry() const;
+    uint dockSpacing() const;
+    QString backgroundUrl() const;
+
+Q_SIGNALS:
+    void dockPositionChanged();
+    void dockGeometryChanged();
+    void dockSpacingChanged();
+    void backgroundUrlChanged();
+
+private:
+    QStringList m_compulsoryAppIdList;
+    AppWiz *m_appWizClient = nullptr;
+    KyxDock *m_dockClient = nullptr;
+    Appearance *m_appearanceClient = nullptr;
+};

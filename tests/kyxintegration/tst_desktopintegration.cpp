@@ -1,0 +1,351 @@
+#include "desktopintegration.h"
+#include "standinpeer.h"
+
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+static const QString AmService = QStringLiteral("org.desktopspec.ApplicationManager1");
+static const QString AmRoot = QStringLiteral("/org/desktopspec/ApplicationManager1");
+static const QString AmInterface = QStringLiteral("org.desktopspec.ApplicationManager1.Application");
+static const QString DockName = QStringLiteral("org.tavrin.kyx.daemon.Dock1");
+static const QString DockPath = QStringLiteral("/org/tavrin/kyx/daemon/Dock1");
+static const QString LauncherDaemonName = QStringLiteral("org.tavrin.kyx.daemon.Launcher1");
+static const QString LauncherDaemonPath = QStringLiteral("/org/tavrin/kyx/daemon/Launcher1");
+static const QString TraceApp = QStringLiteral("trace-app.desktop");
+static const QString SoundMessage = QStringLiteral("sent to desktop, playing feedback sound:");
+
+static QStringList s_messages;
+static QtMessageHandler s_previousHandler = nullptr;
+
+static void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    s_messages << message;
+    s_previousHandler(type, context, message);
+}
+
+class TestDesktopIntegration : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // An entry whose program leaves a trace, written before GIO first looks.
+        m_trace = QDir(QDir::tempPath()).filePath(QStringLiteral("launched-trace"));
+        const QString apps = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/applications");
+        QVERIFY(QDir().mkpath(apps));
+        m_entryPath = apps + QLatin1Char('/') + TraceApp;
+        QFile entry(m_entryPath);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Trace\nExec=touch " + m_trace.toUtf8() + "\n");
+        entry.close();
+        s_previousHandler = qInstallMessageHandler(recordMessage);
+    }
+    void cleanupTestCase() { qInstallMessageHandler(s_previousHandler); }
+    void init() { s_messages.clear(); }
+
+    void currentDE_data()
+    {
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("unset") << false << "" << "KYX";
+        QTest::newRow("empty") << true << "" << "";
+        QTest::newRow("one") << true << "KYX" << "KYX";
+        QTest::newRow("list") << true << "GNOME:KYX" << "GNOME";
+        QTest::newRow("empty first part") << true << ":KYX" << "";
+        QTest::newRow("case kept") << true << "kyx" << "kyx";
+    }
+    void currentDE()
+    {
+        QFETCH(bool, set);
+        QFETCH(QString, value);
+        QFETCH(QString, desktop);
+        if (set)
+            qputenv("XDG_CURRENT_DESKTOP", value.toUtf8());
+        else
+            qunsetenv("XDG_CURRENT_DESKTOP");
+        DesktopIntegration integration;
+        QCOMPARE(integration.currentDE(), desktop);
+        QCOMPARE(integration.environmentVariable(QStringLiteral("XDG_CURRENT_DESKTOP")), value);
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    void compulsoryApps_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("compulsory");
+        QTest::addColumn<QString>("notCompulsory");
+        const QString defaults = QStringLiteral(
+            "kyx-control-center.desktop kyx-computer.desktop kyx-trash.desktop kyx-file-manager.desktop "
+            "tavrin-terminal.desktop tavrin-manual.desktop tavrin-system-monitor.desktop "
+            "tavrin-devicemanager.desktop kyx-printer.desktop tavrin-app-store.desktop kyx-calendar.desktop");
+        QTest::newRow("default") << QByteArray() << defaults << "firefox.desktop Kyx-trash.desktop";
+        QTest::newRow("override") << QByteArray(R"({"compulsoryAppIdList": ["firefox.desktop"]})")
+                                  << "firefox.desktop" << "kyx-control-center.desktop";
+        QTest::newRow("other keys only") << QByteArray(R"({"excludeAppIdList": ["a.desktop"]})") << defaults
+                                         << "a.desktop";
+    }
+    void compulsoryApps()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, compulsory);
+        QFETCH(QString, notCompulsory);
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/ytk/configs");
+        QFile file(dir + QStringLiteral("/org.tavrin.kyx.startgrid.appsmodel.json"));
+        if (!config.isEmpty()) {
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(config);
+            file.close();
+        }
+        DesktopIntegration integration;
+        file.remove();
+        for (const QString &id : compulsory.split(QLatin1Char(' ')))
+            QVERIFY2(integration.appIsCompulsoryForDesktop(id), qPrintable(id));
+        for (const QString &id : notCompulsory.split(QLatin1Char(' ')))
+            QVERIFY2(!integration.appIsCompulsoryForDesktop(id), qPrintable(id));
+    }
+
+    void isOnDesktop_data()
+    {
+        QTest::addColumn<QString>("desktopId");
+        QTest::addColumn<bool>("onDesktop");
+        QTest::newRow("file") << "a.desktop" << true;
+        QTest::newRow("directory") << "d.desktop" << true;
+        QTest::newRow("absent") << "b.desktop" << false;
+        QTest::newRow("other case") << "A.desktop" << false;
+    }
+    void isOnDesktop()
+    {
+        QFETCH(QString, desktopId);
+        QFETCH(bool, onDesktop);
+        const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        QVERIFY(desktop.mkpath(QStringLiteral("d.desktop")));
+        QFile file(desktop.filePath(QStringLiteral("a.desktop")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // The application manager is not asked.
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        QVERIFY(manager.start());
+        DesktopIntegration integration;
+        QCOMPARE(integration.isOnDesktop(desktopId), onDesktop);
+        QCOMPARE(manager.calls().size(), 0);
+    }
+
+    void soundOnlyOnATrueReply_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("false") << "false" << false;
+        QTest::newRow("error") << "error" << false;
+        QTest::newRow("never answers") << "silent" << false;
+        QTest::newRow("no manager") << "absent" << false;
+    }
+    void soundOnlyOnATrueReply()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, sound);
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        const QString method = QStringLiteral("SendToDesktop");
+        if (reply != QLatin1String("absent"))
+            QVERIFY(manager.start());
+        if (reply == QLatin1String("error"))
+            manager.setErrorReply(method, QStringLiteral("org.example.Error.Failed"));
+        else if (reply == QLatin1String("silent"))
+            manager.hold(method);
+        manager.setReply(method, {reply == QLatin1String("true")});
+        manager.setReply(QStringLiteral("RemoveFromDesktop"), {true});
+
+        DesktopIntegration integration;
+        integration.sendToDesktop(TraceApp);
+        QCOMPARE(hasMessage(SoundMessage), sound);
+        // Removing never plays a sound, whatever the answer.
+        integration.removeFromDesktop(TraceApp);
+        QCOMPARE(messageCount(SoundMessage), sound ? 1 : 0);
+        if (reply != QLatin1String("absent")) {
+            QCOMPARE(manager.calls(method).value(0).path, AmRoot + QStringLiteral("/trace_2dapp"));
+            QCOMPARE(manager.callCount(QStringLiteral("RemoveFromDesktop")), 1);
+        }
+        manager.releaseHeld();
+    }
+
+    void dockAndUninstallGetTheDesktopFilePath_data()
+    {
+        QTest::addColumn<QString>("desktopId");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("known id") << TraceApp << true;
+        QTest::newRow("unknown id sends an empty path") << "unknown.desktop" << false;
+    }
+    void dockAndUninstallGetTheDesktopFilePath()
+    {
+        QFETCH(QString, desktopId);
+        QFETCH(bool, known);
+        const QString path = known ? m_entryPath : QString();
+        StandInPeer dock(DockName, DockPath, DockName);
+        StandInPeer daemon(LauncherDaemonName, LauncherDaemonPath, LauncherDaemonName);
+        QVERIFY(dock.start());
+        QVERIFY(daemon.start());
+        dock.setReply(QStringLiteral("IsDocked"), {true});
+
+        DesktopIntegration integration;
+        QVERIFY(integration.isDockedApp(desktopId));
+        integration.sendToDock(desktopId);
+        integration.removeFromDock(desktopId);
+        integration.uninstallApp(desktopId);
+        integration.uninstallApp(desktopId);
+
+        QCOMPARE(dock.calls(QStringLiteral("IsDocked")).value(0).args, QVariantList({path}));
+        QTRY_COMPARE(dock.callCount(QStringLiteral("RequestDock")), 1);
+        QCOMPARE(dock.calls(QStringLiteral("RequestDock")).first().args, QVariantList({path, -1}));
+        QTRY_COMPARE(dock.callCount(QStringLiteral("RequestUndock")), 1);
+        QCOMPARE(dock.calls(QStringLiteral("RequestUndock")).first().args, QVariantList({path}));
+
+        QTRY_COMPARE(daemon.callCount(QStringLiteral("RequestUninstall")), 2);
+        for (const StandInPeer::Call &call : daemon.calls(QStringLiteral("RequestUninstall"))) {
+            QCOMPARE(call.interface, LauncherDaemonName);
+            QCOMPARE(call.signature, QStringLiteral("sb"));
+            QCOMPARE(call.args, QVariantList({path, false}));
+        }
+        QCOMPARE(messageCount(QStringLiteral("uninstall \"%1\"").arg(path)), 2);
+    }
+
+    void showGoesToTheShutdownScreenAndTheControlCenter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shutdown");
+        QTest::newRow("shutdown screen") << "org.tavrin.kyx.ShutdownFront1" << true;
+        QTest::newRow("control center") << "org.tavrin.kyx.ControlCenter1" << false;
+    }
+    void showGoesToTheShutdownScreenAndTheControlCenter()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shutdown);
+        const QString path = QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/'));
+        StandInPeer peer(name, path, name);
+        QVERIFY(peer.start());
+        DesktopIntegration integration;
+        if (shutdown)
+            integration.openShutdownScreen();
+        else
+            integration.openSystemSettings();
+        QTRY_COMPARE(peer.callCount(QStringLiteral("Show")), 1);
+        const StandInPeer::Call show = peer.calls().first();
+        QCOMPARE(show.path, path);
+        QCOMPARE(show.interface, name);
+        QCOMPARE(show.signature, QString());
+    }
+
+    void launchGoesToTheManager()
+    {
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        QVERIFY(manager.start());
+        DesktopIntegration integration;
+        integration.launchByDesktopId(TraceApp);
+        QTRY_COMPARE(manager.callCount(QStringLiteral("Launch")), 1);
+        QCOMPARE(manager.calls().first().path, AmRoot + QStringLiteral("/trace_2dapp"));
+    }
+
+    void launchFallsBackToTheDatabaseWithoutAManager()
+    {
+        QFile::remove(m_trace);
+        DesktopIntegration integration;
+        integration.launchByDesktopId(TraceApp);
+        QTRY_VERIFY(QFile::exists(m_trace));
+    }
+
+    void autostartAndScaleFactorThroughTheManager()
+    {
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        QVERIFY(manager.start());
+        manager.setRemoteProperty(QStringLiteral("AutoStart"), true);
+        manager.setRemoteProperty(QStringLiteral("ScaleFactor"), 1.0);
+        DesktopIntegration integration;
+        QVERIFY(integration.isAutoStart(TraceApp));
+        QCOMPARE(integration.scaleFactor(TraceApp), 1.0);
+        integration.setAutoStart(TraceApp);
+        integration.setAutoStart(TraceApp, false);
+        integration.setScaleFactor(TraceApp, 0.0);
+        QTRY_COMPARE(manager.callCount(QStringLiteral("Set")), 3);
+        QStringList written;
+        for (const StandInPeer::Call &set : manager.calls(QStringLiteral("Set")))
+            written << set.args.value(1).toString() + QLatin1Char('=')
+                    + qvariant_cast<QDBusVariant>(set.args.value(2)).variant().toString();
+        QCOMPARE(written.join(QLatin1Char(' ')), QStringLiteral("AutoStart=true AutoStart=false ScaleFactor=0"));
+        QVERIFY(!integration.isAutoStart(TraceApp));
+    }
+
+    void dockPropertiesFollowTheDock()
+    {
+        StandInPeer dock(DockName, DockPath, DockName);
+        QVERIFY(dock.start());
+        dock.setRemoteProperty(QStringLiteral("Position"), 2);
+        dock.setRemoteProperty(QStringLiteral("FrontendWindowRect"), QRect(0, 1040, 1920, 40));
+        dock.setRemoteProperty(QStringLiteral("WindowMargin"), 10u);
+        DesktopIntegration integration;
+        QSignalSpy position(&integration, &DesktopIntegration::dockPositionChanged);
+        QSignalSpy geometry(&integration, &DesktopIntegration::dockGeometryChanged);
+        QSignalSpy spacing(&integration, &DesktopIntegration::dockSpacingChanged);
+        QCOMPARE(integration.dockPosition(), Qt::DownArrow);
+        QCOMPARE(integration.dockGeometry(), QRect(-1, -1, 0, 0));
+        QCOMPARE(integration.dockSpacing(), 0u);
+
+        QTRY_COMPARE(spacing.count(), 1);
+        QTRY_COMPARE(geometry.count(), 1);
+        QCOMPARE(integration.dockGeometry(), QRect(0, 1040, 1920, 40));
+        QCOMPARE(integration.dockSpacing(), 10u);
+        QCOMPARE(position.count(), 0);
+
+        dock.setRemoteProperty(QStringLiteral("Position"), 1);
+        dock.emitPropertiesChanged({{QStringLiteral("Position"), 1}});
+        QTRY_COMPARE(position.count(), 1);
+        QCOMPARE(integration.dockPosition(), Qt::RightArrow);
+        QCOMPARE(geometry.count(), 2);
+    }
+
+    void backgroundUrlFollowsTheWallpaper()
+    {
+        const QString name = QStringLiteral("org.tavrin.kyx.Appearance1");
+        StandInPeer appearance(name, QStringLiteral("/org/tavrin/kyx/Appearance1"), name);
+        QVERIFY(appearance.start());
+        const QString wallpaper = QDir(QDir::tempPath()).filePath(QStringLiteral("wallpaper.png"));
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        QVERIFY(image.save(wallpaper));
+        appearance.setReply(QStringLiteral("GetCurrentWorkspaceBackgroundForMonitor"),
+                            {QUrl::fromLocalFile(wallpaper).toString()});
+
+        DesktopIntegration integration;
+        QSignalSpy changed(&integration, &DesktopIntegration::backgroundUrlChanged);
+        QCOMPARE(integration.backgroundUrl(), QStringLiteral("image://blurhash/L35?hb%#0ADeorNFVuy501Me?*%o"));
+        QTRY_COMPARE(changed.count(), 1);
+        QVERIFY(integration.backgroundUrl().startsWith(QLatin1String("image://blurhash/")));
+        QVERIFY(integration.backgroundUrl() != QStringLiteral("image://blurhash/L35?hb%#0ADeorNFVuy501Me?*%o"));
+    }
+
+private:
+    static int messageCount(const QString &start)
+    {
+        int count = 0;
+        for (const QString &message : std::as_const(s_messages))
+            count += message.startsWith(start);
+        return count;
+    }
+    static bool hasMessage(const QString &start) { return messageCount(start) > 0; }
+
+    QString m_trace;
+    QString m_entryPath;
+};
+
+QTEST_MAIN(TestDesktopIntegration)
+#include "tst_desktopintegration.moc"
