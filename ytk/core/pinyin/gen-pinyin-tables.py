@@ -11,6 +11,7 @@ Only the standard library is used, so any python3 of the build machine works.
 import bz2
 import io
 import itertools
+import os
 import sys
 import unicodedata
 import zipfile
@@ -199,7 +200,6 @@ def main():
         if not marked:
             marked = src.get('kHanyuPinyin', [])
         idx = []
-        seen_plain = set()
         for m in marked:
             p, tone = split_reading(m)
             if p is None:
@@ -207,7 +207,6 @@ def main():
             i = readings.get(p, m, tone)
             if i not in idx:
                 idx.append(i)
-            seen_plain.add(p)
         if idx:
             char_readings[cp] = idx[:CHAR_MAX_READINGS]
 
@@ -362,7 +361,6 @@ def write(out_path, readings, char_readings, phrases, phrase_total):
 
     with open(out_path + '.tmp', 'w', encoding='utf-8') as f:
         f.write(out.getvalue())
-    import os
     os.replace(out_path + '.tmp', out_path)
     sys.stdout.write('pinyin tables: %d bytes: %d readings (%d), reading lists (%d), %d characters '
                      '(direct %d, others %d), %d phrases (%d)\n'
