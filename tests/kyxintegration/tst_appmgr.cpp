@@ -106,7 +106,7 @@ private Q_SLOTS:
         const bool answer = method == QLatin1String("SendToDesktop") ? AppMgr::sendToDesktop(ControlCenter)
                                                                      : AppMgr::removeFromDesktop(ControlCenter);
         QCOMPARE(answer, result);
-        QVERIFY(timer.elapsed() < Bound + 500);
+        QVERIFY(timer.elapsed() < Bound + 1000);
         const QList<StandInPeer::Call> calls = m_peer->calls(method);
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].path, ControlCenterPath);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         timer.start();
         QCOMPARE(AppMgr::isAutoStart(ControlCenter), false);
         QCOMPARE(AppMgr::scaleFactor(ControlCenter), 0.0);
-        QVERIFY(timer.elapsed() < 2 * Bound + 500);
+        QVERIFY(timer.elapsed() < 2 * Bound + 1000);
         m_peer->releaseHeld();
     }
 

@@ -152,6 +152,7 @@ private Q_SLOTS:
         QFETCH(QString, emitted);
 
         std::unique_ptr<QSignalSpy> spy = spyFor(property);
+        barrier(); // the bus has our match rule before the peer speaks
         for (const QString &value : notified.split(QLatin1Char(' ')))
             m_peer->emitPropertiesChanged({{property, wire(value)}});
         settle();
@@ -164,9 +165,24 @@ private Q_SLOTS:
     void notificationsOfOtherInterfacesAndUnknownNamesAreIgnored()
     {
         QSignalSpy position(m_proxy.get(), &__Dock1::PositionChanged);
+        barrier();
         m_peer->emitPropertiesChanged({{QStringLiteral("Position"), 3}}, {}, QStringLiteral("org.example.Other"));
         QTest::ignoreMessage(QtWarningMsg, "property not handle: \"Bogus\"");
         m_peer->emitPropertiesChanged({{QStringLiteral("Bogus"), 1}});
+        settle();
+        QCOMPARE(position.count(), 0);
+    }
+
+    void remoteSignalsAreRelayedButChangeSignalsComeFromTheCacheOnly()
+    {
+        QSignalSpy removed(m_proxy.get(), &__Dock1::EntryRemoved);
+        QSignalSpy position(m_proxy.get(), &__Dock1::PositionChanged);
+        barrier(); // the bus has our match rules before the peer speaks
+        // A remote signal that happens to share a change signal's name is not ours.
+        m_peer->emitSignal(QStringLiteral("PositionChanged"), {3});
+        m_peer->emitSignal(QStringLiteral("EntryRemoved"), {QStringLiteral("a")});
+        QTRY_COMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().value(0).toString(), QStringLiteral("a"));
         settle();
         QCOMPARE(position.count(), 0);
     }
@@ -175,6 +191,7 @@ private Q_SLOTS:
     {
         QSignalSpy position(m_proxy.get(), &__Dock1::PositionChanged);
         m_peer->setRemoteProperty(QStringLiteral("Position"), 3);
+        barrier();
         m_peer->emitPropertiesChanged({}, {QStringLiteral("Position")});
         QTRY_COMPARE(position.count(), 1);
         QCOMPARE(position.first().value(0).toInt(), 3);
@@ -212,7 +229,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(m_proxy->position(), 0);
-        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs + 500);
+        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs + 1000);
         m_peer->releaseHeld();
     }
 

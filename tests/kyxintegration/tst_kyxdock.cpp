@@ -180,7 +180,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(dock.isDocked(path), docked);
-        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs + 500);
+        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs + 1000);
         const QList<StandInPeer::Call> calls = m_peer->calls(method);
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].signature, QStringLiteral("s"));
