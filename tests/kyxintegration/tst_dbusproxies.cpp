@@ -2,6 +2,7 @@
 #include "standinpeer.h"
 
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +23,12 @@ static QString show(const QVariant &v)
     }
     if (v.metaType() == QMetaType::fromType<QStringList>())
         return QLatin1Char('[') + v.toStringList().join(QLatin1Char(' ')) + QLatin1Char(']');
+    if (v.metaType() == QMetaType::fromType<QList<QDBusObjectPath>>()) {
+        QStringList paths;
+        for (const QDBusObjectPath &path : v.value<QList<QDBusObjectPath>>())
+            paths << path.path();
+        return QLatin1Char('[') + paths.join(QLatin1Char(' ')) + QLatin1Char(']');
+    }
     if (v.metaType() == QMetaType::fromType<double>())
         return QString::number(v.toDouble());
     return v.toString();
@@ -53,6 +60,12 @@ static QVariant wire(const QString &text)
     }
     if (kind == QLatin1String("as"))
         return value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (kind == QLatin1String("ao")) {
+        QList<QDBusObjectPath> paths;
+        for (const QString &path : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            paths << QDBusObjectPath(path);
+        return QVariant::fromValue(paths);
+    }
     return value;
 }
 
@@ -205,6 +218,7 @@ private Q_SLOTS:
         QTest::newRow("int") << "Position" << "i:3" << "3";
         QTest::newRow("rectangle") << "FrontendWindowRect" << "r:10,20,300,40" << "10,20,300,40";
         QTest::newRow("string list") << "DockedApps" << "as:a,b" << "[a b]";
+        QTest::newRow("object paths") << "Entries" << "ao:/a,/b" << "[/a /b]";
         QTest::newRow("string for int") << "Position" << "s:top" << "0";
         QTest::newRow("signed for unsigned") << "WindowMargin" << "i:-3" << "0";
         QTest::newRow("int for rectangle") << "FrontendWindowRect" << "i:5" << "0,0,0,0";
@@ -286,6 +300,8 @@ private:
             return m_proxy->frontendWindowRect();
         if (property == QLatin1String("DockedApps"))
             return m_proxy->dockedApps();
+        if (property == QLatin1String("Entries"))
+            return QVariant::fromValue(m_proxy->entries());
         return m_proxy->hideMode();
     }
 
