@@ -1,0 +1,130 @@
+import QtQuick
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+
+// The panel behind a push or tool button. A flat button (tool buttons) is
+// clear until hovered; a push button is a raised panel. Palettes may be
+// replaced, and a border palette set to null to leave the border out.
+Item {
+    id: panel
+
+    // the button whose states the panel shows
+    property Item button: parent
+    property real radius: Style.control.radius
+    readonly property bool flat: !!button && !!button.flat
+    readonly property bool checked: !!button && !!button.checkable && !!button.checked
+    readonly property bool highlighted: !!button && !!button.highlighted
+    property Palette color1: flat ? flatColor : raisedTop
+    property Palette color2: flat ? flatColor : raisedBottom
+    property Palette insideBorderColor: flat ? null : raisedInside
+    property Palette outsideBorderColor: flat ? null : raisedOutside
+    property bool showFocusFrame: true
+
+    ColorSelector.controlState: {
+        if (!button || !button.enabled)
+            return YTK.DisabledState
+        if (button.down || button.pressed)
+            return YTK.PressedState
+        if (button.hovered)
+            return YTK.HoveredState
+        return YTK.NormalState
+    }
+
+    implicitWidth: flat ? Style.toolButton.width : Style.button.width
+    implicitHeight: flat ? Style.toolButton.height : Style.button.height
+
+    Palette {
+        id: flatColor
+        normal { common: "transparent"; crystal: "transparent" }
+        hovered { common: Qt.rgba(0, 0, 0, 0.07); crystal: Qt.rgba(0, 0, 0, 0.08) }
+        hoveredDark { common: Qt.rgba(1, 1, 1, 0.09); crystal: Qt.rgba(1, 1, 1, 0.15) }
+        pressed { common: Qt.rgba(0, 0, 0, 0.13); crystal: Qt.rgba(0, 0, 0, 0.14) }
+        pressedDark { common: Qt.rgba(1, 1, 1, 0.15); crystal: Qt.rgba(1, 1, 1, 0.22) }
+        disabled { common: "transparent"; crystal: "transparent" }
+    }
+    Palette {
+        id: raisedTop
+        normal { common: "#f8f9fa"; crystal: Qt.rgba(0, 0, 0, 0.05) }
+        normalDark { common: "#484b51"; crystal: Qt.rgba(1, 1, 1, 0.12) }
+        hovered { common: "#ffffff"; crystal: Qt.rgba(0, 0, 0, 0.08) }
+        hoveredDark { common: "#52555c"; crystal: Qt.rgba(1, 1, 1, 0.17) }
+        pressed { common: "#d9dce1"; crystal: Qt.rgba(0, 0, 0, 0.14) }
+        pressedDark { common: "#313338"; crystal: Qt.rgba(1, 1, 1, 0.08) }
+    }
+    Palette {
+        id: raisedBottom
+        normal { common: "#eceef1"; crystal: Qt.rgba(0, 0, 0, 0.05) }
+        normalDark { common: "#3d4045"; crystal: Qt.rgba(1, 1, 1, 0.12) }
+        hovered { common: "#f3f4f6"; crystal: Qt.rgba(0, 0, 0, 0.08) }
+        hoveredDark { common: "#46494f"; crystal: Qt.rgba(1, 1, 1, 0.17) }
+        pressed { common: "#d5d8dd"; crystal: Qt.rgba(0, 0, 0, 0.14) }
+        pressedDark { common: "#2e3034"; crystal: Qt.rgba(1, 1, 1, 0.08) }
+    }
+    Palette {
+        id: raisedInside
+        normal { common: Qt.rgba(1, 1, 1, 0.9); crystal: Qt.rgba(1, 1, 1, 0.15) }
+        normalDark { common: Qt.rgba(1, 1, 1, 0.07); crystal: Qt.rgba(1, 1, 1, 0.05) }
+        pressed { common: Qt.rgba(0, 0, 0, 0.04) }
+        pressedDark { common: Qt.rgba(0, 0, 0, 0.1) }
+    }
+    Palette {
+        id: raisedOutside
+        normal { common: Qt.rgba(0, 0, 0, 0.12); crystal: Qt.rgba(0, 0, 0, 0.08) }
+        normalDark { common: Qt.rgba(0, 0, 0, 0.45); crystal: Qt.rgba(0, 0, 0, 0.3) }
+    }
+
+    // soft shade under a raised panel
+    Rectangle {
+        visible: !panel.flat && panel.outsideBorderColor !== null
+                 && panel.ColorSelector.controlState !== YTK.PressedState
+        width: parent.width
+        height: parent.height
+        y: 1
+        radius: panel.radius
+        antialiasing: true
+        color: panel.ColorSelector.dark ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(0, 0, 0, 0.07)
+    }
+    Rectangle {
+        id: fill
+        anchors.fill: parent
+        radius: panel.radius
+        antialiasing: true
+        gradient: Gradient {
+            GradientStop { position: 0; color: panel.color1 ? panel.ColorSelector.color1 : "transparent" }
+            GradientStop { position: 1; color: panel.color2 ? panel.ColorSelector.color2 : "transparent" }
+        }
+    }
+    // checked and highlighted buttons take the accent colour
+    Rectangle {
+        anchors.fill: parent
+        radius: panel.radius
+        antialiasing: true
+        visible: panel.checked || panel.highlighted
+        color: {
+            const c = panel.button ? panel.button.palette.highlight : "#2d7ff9"
+            if (panel.highlighted && !panel.flat)
+                return panel.ColorSelector.controlState === YTK.PressedState ? Qt.darker(c, 1.15)
+                     : panel.ColorSelector.controlState === YTK.HoveredState ? Qt.lighter(c, 1.08) : c
+            return Qt.rgba(c.r, c.g, c.b, panel.ColorSelector.dark ? 0.3 : 0.16)
+        }
+    }
+    InsideBoxBorder {
+        anchors.fill: parent
+        visible: panel.insideBorderColor !== null
+        radius: panel.radius
+        color: panel.insideBorderColor ? panel.ColorSelector.insideBorderColor : "transparent"
+    }
+    OutsideBoxBorder {
+        anchors.fill: parent
+        visible: panel.outsideBorderColor !== null
+        radius: panel.radius
+        color: panel.outsideBorderColor ? panel.ColorSelector.outsideBorderColor : "transparent"
+    }
+    FocusBoxBorder {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: panel.radius + 2
+        visible: panel.showFocusFrame && !!panel.button && !!panel.button.visualFocus
+        color: panel.button ? panel.button.palette.highlight : "#2d7ff9"
+    }
+}

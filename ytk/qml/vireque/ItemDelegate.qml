@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Templates as T
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+import org.tavrin.ytk.private as P
+
+T.ItemDelegate {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    verticalPadding: Style.itemDelegate.vPadding
+    horizontalPadding: Style.itemDelegate.hPadding
+    spacing: Style.itemDelegate.spacing
+    hoverEnabled: true
+    icon.width: Style.itemDelegate.iconSize
+    icon.height: Style.itemDelegate.iconSize
+
+    contentItem: P.IconLabel {
+        iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()
+        iconWidth: control.icon.width
+        iconHeight: control.icon.height
+        iconColor: control.icon.color
+        text: control.text
+        font: control.font
+        color: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+        display: control.display
+        spacing: control.spacing
+        alignment: Qt.AlignLeft | Qt.AlignVCenter
+        reserveIconSpace: true
+        opacity: control.enabled ? 1 : 0.4
+    }
+    background: Item {
+        implicitHeight: Style.itemDelegate.height
+        BoxPanel {
+            anchors.fill: parent
+            radius: Style.itemDelegate.radius
+            visible: !control.highlighted && (control.hovered || control.down || control.checked)
+            outsideBorderColor: null
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: Style.itemDelegate.radius
+            visible: control.highlighted
+            color: control.palette.highlight
+        }
+        FocusBoxBorder {
+            anchors.fill: parent
+            radius: Style.itemDelegate.radius
+            visible: control.visualFocus
+            color: control.palette.highlight
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Templates as T
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+import org.tavrin.ytk.private as P
+
+T.MenuItem {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding,
+                             implicitIndicatorHeight + topPadding + bottomPadding)
+    padding: 6
+    leftPadding: 10 + (!mirrored && reserveIndicator ? 16 + spacing : 0) + (mirrored && subMenu ? 16 + spacing : 0)
+    rightPadding: 10 + (mirrored && reserveIndicator ? 16 + spacing : 0) + (!mirrored && subMenu ? 16 + spacing : 0)
+    spacing: 8
+    hoverEnabled: true
+    icon.width: 16
+    icon.height: 16
+
+    // checkable entries keep a column for the check mark; so do their neighbours
+    readonly property bool reserveIndicator: checkable
+    readonly property color foreground: control.highlighted ? control.palette.highlightedText
+                                                            : control.palette.windowText
+
+    contentItem: P.IconLabel {
+        iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()
+        iconWidth: control.icon.width
+        iconHeight: control.icon.height
+        iconColor: control.icon.color
+        text: control.text
+        font: control.font
+        color: control.foreground
+        display: control.display
+        spacing: control.spacing
+        alignment: Qt.AlignLeft | Qt.AlignVCenter
+        opacity: control.enabled ? 1 : 0.4
+    }
+
+    indicator: YciIcon {
+        x: control.mirrored ? control.width - width - 10 : 10
+        y: control.topPadding + (control.availableHeight - height) / 2
+        width: 16
+        height: 16
+        sourceSize: Qt.size(16, 16)
+        visible: control.checked
+        name: "ytk_check_mark"
+        color: control.foreground
+    }
+
+    arrow: YciIcon {
+        x: control.mirrored ? 10 : control.width - width - 10
+        y: control.topPadding + (control.availableHeight - height) / 2
+        width: 16
+        height: 16
+        sourceSize: Qt.size(16, 16)
+        visible: control.subMenu
+        name: "ytk_menu_arrow"
+        color: control.foreground
+    }
+
+    background: Rectangle {
+        implicitWidth: Style.menu.width - 2 * Style.menu.padding
+        implicitHeight: Style.menu.itemHeight
+        radius: Style.menu.itemRadius
+        color: control.palette.highlight
+        visible: control.highlighted || control.down
+        opacity: control.down ? 0.85 : 1
+    }
+}

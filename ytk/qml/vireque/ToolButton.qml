@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Templates as T
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+import org.tavrin.ytk.private as P
+
+T.ToolButton {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    padding: 6
+    spacing: 6
+    flat: true
+    hoverEnabled: true
+    icon.width: Style.toolButton.iconSize
+    icon.height: Style.toolButton.iconSize
+
+    contentItem: P.IconLabel {
+        iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()
+        iconWidth: control.icon.width
+        iconHeight: control.icon.height
+        iconColor: control.icon.color
+        text: control.text
+        font: control.font
+        color: control.flat ? control.palette.windowText : control.palette.buttonText
+        display: control.display
+        spacing: control.spacing
+        opacity: control.enabled ? 1 : 0.4
+    }
+    background: P.ButtonPanel {
+        button: control
+        implicitWidth: Style.toolButton.width
+        implicitHeight: Style.toolButton.height
+        radius: Style.toolButton.radius
+    }
+}

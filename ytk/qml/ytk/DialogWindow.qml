@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Window
+import QtQuick.Controls
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+
+// A toolkit dialog: a frameless window with its own title bar (icon, title
+// and close button) above the content. Content is laid out from
+// `Style.dialogWindow.contentHMargin` at the sides and below the title bar.
+Window {
+    id: root
+
+    // icon name shown at the left of the title bar
+    property string icon
+    property alias header: titleBar
+    property alias contentArea: contentArea
+    default property alias content: contentArea.data
+    readonly property int contentHMargin: Style.dialogWindow.contentHMargin
+    readonly property int titleBarHeight: Style.dialogWindow.titleBarHeight
+
+    function open() {
+        show()
+        raise()
+        requestActivate()
+    }
+
+    flags: Qt.Dialog | Qt.FramelessWindowHint
+    color: YWindow.windowRadius > 0 ? "transparent" : frame.palette.window
+    width: Style.dialogWindow.width
+    height: titleBarHeight + 120
+    YWindow.enabled: true
+    YWindow.enableSystemResize: minimumWidth !== maximumWidth || minimumHeight !== maximumHeight
+
+    Control {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+        focusPolicy: Qt.NoFocus
+        background: Rectangle {
+            radius: root.YWindow.windowRadius
+            antialiasing: true
+            color: frame.palette.window
+            InsideBoxBorder {
+                anchors.fill: parent
+                radius: parent.radius
+                color: YTK.themeType === ApplicationHelper.DarkType ? Qt.rgba(1, 1, 1, 0.08)
+                                                                      : Qt.rgba(0, 0, 0, 0.1)
+            }
+        }
+    }
+
+    Item {
+        id: titleBar
+        width: parent.width
+        height: root.titleBarHeight
+
+        YciIcon {
+            id: titleIcon
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: Style.dialogWindow.iconSize
+            height: Style.dialogWindow.iconSize
+            sourceSize: Qt.size(width, height)
+            name: root.icon
+            visible: root.icon.length > 0
+        }
+        Label {
+            // centred on the window, clear of the icon and the close button
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * (closeButton.width + 16))
+            text: root.title
+            elide: Text.ElideRight
+            font: YTK.fontManager.t6
+        }
+        WindowButton {
+            id: closeButton
+            anchors.right: parent.right
+            anchors.rightMargin: 7
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: root.close()
+        }
+    }
+
+    Item {
+        id: contentArea
+        x: root.contentHMargin
+        y: root.titleBarHeight
+        width: root.width - 2 * root.contentHMargin
+        height: root.height - root.titleBarHeight
+    }
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        onActivated: root.close()
+    }
+}

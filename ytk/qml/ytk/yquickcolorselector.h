@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QQmlPropertyMap>
+#include <QtQml/qqmlregistration.h>
+
+// Attached to an item, resolves each of the item's Palette properties to one
+// colour: `ColorSelector.textColor` is the item's `textColor` palette for the
+// current theme, colour family and control state. Family and state are taken
+// from the item (or the nearest control above it) unless set here.
+class YQuickColorSelector : public QQmlPropertyMap
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ColorSelector)
+    QML_UNCREATABLE("ColorSelector is an attached property")
+    QML_ATTACHED(YQuickColorSelector)
+    Q_PROPERTY(int family READ family WRITE setFamily RESET resetFamily NOTIFY familyChanged)
+    Q_PROPERTY(int controlState READ controlState WRITE setControlState RESET resetControlState NOTIFY controlStateChanged)
+    Q_PROPERTY(bool disabled READ disabled WRITE setDisabled RESET resetDisabled NOTIFY disabledChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+
+public:
+    explicit YQuickColorSelector(QObject *target);
+    ~YQuickColorSelector() override;
+
+    static YQuickColorSelector *qmlAttachedProperties(QObject *target);
+
+    int family() const;
+    void setFamily(int family);
+    void resetFamily();
+    int controlState() const;
+    void setControlState(int state);
+    void resetControlState();
+    bool disabled() const;
+    void setDisabled(bool disabled);
+    void resetDisabled();
+    bool dark() const;
+
+Q_SIGNALS:
+    void familyChanged();
+    void controlStateChanged();
+    void disabledChanged();
+    void darkChanged();
+
+protected:
+    QVariant updateValue(const QString &key, const QVariant &input) override;
+
+private Q_SLOTS:
+    void refresh();
+    void rebindSources();
+
+private:
+    YQuickColorSelector *parentSelector() const;
+    QObject *findStateSource() const;
+    bool readBool(const char *name, bool fallback) const;
+
+    QPointer<QObject> m_target;
+    QPointer<QObject> m_stateSource;
+    QPointer<YQuickColorSelector> m_parentSelector;
+    QList<QMetaObject::Connection> m_sourceConnections;
+    QList<QMetaObject::Connection> m_paletteConnections;
+    QList<QByteArray> m_paletteProperties;
+
+    int m_family = 0;
+    bool m_familySet = false;
+    int m_state = 0;
+    bool m_stateSet = false;
+    bool m_disabled = false;
+    bool m_disabledSet = false;
+
+    // last effective values, to notify only on change
+    int m_lastFamily = -1;
+    int m_lastState = -1;
+    bool m_lastDisabled = false;
+    bool m_lastDark = false;
+};

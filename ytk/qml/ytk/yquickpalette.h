@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "yquickpalettecolor.h"
+
+// Colours of one thing (a text, a panel) for every control state, in the light
+// and the dark theme. Resolved for an item through the ColorSelector attached type.
+class YQuickPalette : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Palette)
+    Q_PROPERTY(YQuickPaletteColor *normal READ normal CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *normalDark READ normalDark CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *hovered READ hovered CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *hoveredDark READ hoveredDark CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *pressed READ pressed CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *pressedDark READ pressedDark CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *disabled READ disabled CONSTANT)
+    Q_PROPERTY(YQuickPaletteColor *disabledDark READ disabledDark CONSTANT)
+
+public:
+    enum ColorFamily { CommonColor = 0, CrystalColor = 1 };
+    Q_ENUM(ColorFamily)
+
+    // Mirrors the control states of the YTK singleton.
+    enum State { Normal = 0, Hovered = 1, Pressed = 2, Disabled = 3, Inactive = 4 };
+
+    explicit YQuickPalette(QObject *parent = nullptr);
+
+    YQuickPaletteColor *normal() const { return m_colors[0]; }
+    YQuickPaletteColor *normalDark() const { return m_colors[1]; }
+    YQuickPaletteColor *hovered() const { return m_colors[2]; }
+    YQuickPaletteColor *hoveredDark() const { return m_colors[3]; }
+    YQuickPaletteColor *pressed() const { return m_colors[4]; }
+    YQuickPaletteColor *pressedDark() const { return m_colors[5]; }
+    YQuickPaletteColor *disabled() const { return m_colors[6]; }
+    YQuickPaletteColor *disabledDark() const { return m_colors[7]; }
+
+    // The colour for a state, family and theme. A state without colours falls
+    // back to normal; a dark colour to its light counterpart; a disabled state
+    // without its own colour shows the normal colour faded.
+    Q_INVOKABLE QColor resolve(int family, int state, bool dark) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QColor pick(int state, int family, bool dark) const;
+
+    YQuickPaletteColor *m_colors[8];
+};

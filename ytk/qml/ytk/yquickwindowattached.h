@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+// Toolkit features of a top-level window: rounded corners where a compositor
+// can show them, and moving and resizing a frameless window from its body and
+// its edges through the window system.
+class YQuickWindowAttached : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(YWindow)
+    QML_UNCREATABLE("YWindow is an attached property")
+    QML_ATTACHED(YQuickWindowAttached)
+    Q_PROPERTY(QQuickWindow *window READ window NOTIFY windowChanged)
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool enableSystemResize READ enableSystemResize WRITE setEnableSystemResize NOTIFY enableSystemResizeChanged)
+    Q_PROPERTY(bool enableSystemMove READ enableSystemMove WRITE setEnableSystemMove NOTIFY enableSystemMoveChanged)
+    Q_PROPERTY(int windowRadius READ windowRadius NOTIFY windowRadiusChanged)
+
+public:
+    explicit YQuickWindowAttached(QWindow *window);
+    // Attached to an item: speaks for the window the item is shown in.
+    explicit YQuickWindowAttached(QQuickItem *item);
+
+    static YQuickWindowAttached *qmlAttachedProperties(QObject *object);
+
+    QQuickWindow *window() const;
+    bool isEnabled() const { return m_item ? (m_proxy && m_proxy->isEnabled()) : m_enabled; }
+    void setEnabled(bool enabled);
+    bool enableSystemResize() const { return m_item ? (m_proxy && m_proxy->enableSystemResize()) : m_systemResize; }
+    void setEnableSystemResize(bool enable);
+    bool enableSystemMove() const { return m_item ? (m_proxy && m_proxy->enableSystemMove()) : m_systemMove; }
+    void setEnableSystemMove(bool enable);
+    int windowRadius() const;
+
+    // Corner radius of toolkit windows on a compositing desktop.
+    static constexpr int standardRadius = 12;
+
+Q_SIGNALS:
+    void windowChanged();
+    void enabledChanged();
+    void enableSystemResizeChanged();
+    void enableSystemMoveChanged();
+    void windowRadiusChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followItemWindow();
+    void emitAll();
+    Qt::Edges edgesAt(const QPointF &pos) const;
+    void updateCursor(Qt::Edges edges);
+
+    QPointer<QWindow> m_window;
+    QPointer<QQuickItem> m_item;
+    QPointer<YQuickWindowAttached> m_proxy;
+    QMetaObject::Connection m_proxyConnections[4];
+    bool m_enabled = false;
+    bool m_systemResize = true;
+    bool m_systemMove = true;
+    bool m_pressed = false;
+    bool m_cursorOverridden = false;
+    QPointF m_pressPos;
+};
