@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QSet>
 #include <QSettings>
@@ -447,6 +448,13 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
         if (++problems <= loggedProblems)
             qWarning().noquote() << "item arrangement:" << what.left(200);
     };
+
+    // A crash inside the settings store's lock can leave an empty lock file,
+    // which the store itself would wait 30 s for before breaking it.
+    QLockFile lock(m_settingsFile + QStringLiteral(".lock"));
+    lock.setStaleLockTime(1000);
+    if (lock.tryLock(3000))
+        lock.unlock();
 
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
