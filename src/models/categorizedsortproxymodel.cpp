@@ -1,0 +1,107 @@
+#include "categorizedsortproxymodel.h"
+
+#include <QSet>
+
+#include "appitem.h"
+#include "appsmodel.h"
+#include "searchfilterproxymodel.h"
+
+namespace {
+QChar upperFirst(const QString &text)
+{
+    return text.isEmpty() ? QChar() : text.front().toUpper();
+}
+
+bool isLowerInitial(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return u >= 'a' && u <= 'z';
+    return c.category() == QChar::Letter_Lowercase;
+}
+} // namespace
+
+CategorizedSortProxyModel &CategorizedSortProxyModel::instance()
+{
+    static CategorizedSortProxyModel model(&AppsModel::instance());
+    return model;
+}
+
+CategorizedSortProxyModel::CategorizedSortProxyModel(QAbstractItemModel *sourceModel, QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setSourceModel(sourceModel);
+    m_patternNotifier = SearchFilterProxyModel::watchFilterPattern(this);
+}
+
+CategorizedSortProxyModel::CategoryType CategorizedSortProxyModel::categoryType() const
+{
+    return sortRole() == AppsModel::TransliteratedRole ? Alphabetary : KYXCategory;
+}
+
+void CategorizedSortProxyModel::setCategoryType(CategoryType type)
+{
+    const int previousRole = sortRole();
+    switch (type) {
+    case Alphabetary:
+        setSortRole(AppsModel::TransliteratedRole);
+        break;
+    case KYXCategory:
+        setSortRole(AppItem::CategoryRole);
+        break;
+    }
+    if (sortRole() != previousRole)
+        Q_EMIT categoryTypeChanged();
+    // Also when nothing changed: the scene asks for a fresh order this way.
+    sort(0, Qt::AscendingOrder);
+}
+
+QString CategorizedSortProxyModel::sortRoleName() const
+{
+    return QString::fromUtf8(roleNames().value(sortRole()));
+}
+
+QStringList CategorizedSortProxyModel::alphabetarySections() const
+{
+    QSet<QString> sections;
+    for (int row = 0, rows = rowCount(); row < rows; ++row) {
+        const QString t = index(row, 0).data(AppsModel::TransliteratedRole).toString();
+        if (!t.isEmpty())
+            sections.insert(QString(t.front().toUpper()));
+    }
+    return QStringList(sections.cbegin(), sections.cend());
+}
+
+bool CategorizedSortProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    return SearchFilterProxyModel::matches(sourceModel()->index(sourceRow, 0, sourceParent),
+                                           filterRegularExpression());
+}
+
+bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
+{
+    if (sortRole() != AppsModel::TransliteratedRole)
+        return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+
+    const QString left = sourceLeft.data(AppsModel::TransliteratedRole).toString();
+    const QString right = sourceRight.data(AppsModel::TransliteratedRole).toString();
+    const QChar l = upperFirst(left);
+    const QChar r = upperFirst(right);
+    if (l != r)
+        return l.unicode() < r.unicode();
+
+    // Same section: names written with the section letter itself come before
+    // those that only reach it through their transliteration.
+    const QChar a = upperFirst(sourceLeft.data(Qt::DisplayRole).toString());
+    const QChar b = upperFirst(sourceRight.data(Qt::DisplayRole).toString());
+    if (a == l && b != l)
+        return true;
+    if (b == l && a != l)
+        return false;
+
+    if (l.isNull() || left.front() == right.front())
+        return left < right;
+    // Same letter in two cases: the lower-case initial first.
+    return isLowerInitial(left.front());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPropertyNotifier>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+// The windowed frame's list: searched like SearchFilterProxyModel, sorted
+// alphabetically by transliteration or by launcher category.
+class CategorizedSortProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    enum CategoryType {
+        Alphabetary = 0,
+        KYXCategory = 1,
+    };
+    Q_ENUM(CategoryType)
+
+Q_SIGNALS:
+    void categoryTypeChanged();
+
+public:
+    Q_INVOKABLE QStringList alphabetarySections() const;
+
+    Q_PROPERTY(CategoryType categoryType READ categoryType WRITE setCategoryType NOTIFY categoryTypeChanged)
+    Q_PROPERTY(QString sortRoleName READ sortRoleName NOTIFY categoryTypeChanged)
+
+    static CategorizedSortProxyModel &instance();
+
+    // The process uses instance(); tests give their own source.
+    explicit CategorizedSortProxyModel(QAbstractItemModel *sourceModel, QObject *parent = nullptr);
+
+    CategoryType categoryType() const;
+    void setCategoryType(CategoryType type);
+    QString sortRoleName() const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
+
+private:
+    QPropertyNotifier m_patternNotifier;
+};

@@ -1,0 +1,141 @@
+#include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "fixturemodel.h"
+#include "searchfilterproxymodel.h"
+
+namespace {
+// Latin, Chinese, mixed, digit-led, punctuation-led, multi-word, polyphonic and empty names.
+const QStringList Names = {
+    "Firefox",            // Firefox
+    "微信",               // weixin, wx
+    "QQ音乐",             // QQyinyue, Qyy
+    "Visual Studio Code", // VSC
+    "360安全浏览器",      // #360anquanliulanqi, 360aqllq
+    "7-Zip",              // #7-Zip, 7Z
+    "(Beta) Tool",        // &(Beta) Tool, BT
+    "调色板",             // tiaoseban, tsb,dsb
+    "WPS 文字",           // WPS wenzi, Wwz
+    "长图",               // changtu, ct,zt
+    "",
+    "终端",               // zhongduan, zd
+};
+} // namespace
+
+class TestSearchFilterProxyModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void search_data();
+    void search();
+    void invalidPatternLogged();
+    void followsSource();
+
+private:
+    AppsModel *m_source = nullptr;
+    SearchFilterProxyModel *m_proxy = nullptr;
+};
+
+void TestSearchFilterProxyModel::initTestCase()
+{
+    m_source = new AppsModel;
+    QCOMPARE(m_source->rowCount(), 0);
+    Fixture::fill(*m_source, Names);
+    m_proxy = new SearchFilterProxyModel(m_source);
+    new QAbstractItemModelTester(m_proxy, QAbstractItemModelTester::FailureReportingMode::QtTest, m_proxy);
+}
+
+void TestSearchFilterProxyModel::cleanupTestCase()
+{
+    delete m_proxy;
+    delete m_source;
+}
+
+void TestSearchFilterProxyModel::search_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty: all, source order") << "" << Names.join('|');
+    QTest::newRow("name in other case") << "FIREFOX" << "Firefox";
+    QTest::newRow("word inside a name") << "studio" << "Visual Studio Code";
+    QTest::newRow("chinese text") << "音乐" << "QQ音乐";
+    QTest::newRow("pinyin of chinese") << "weixin" << "微信";
+    QTest::newRow("pinyin across mixed") << "qqyin" << "QQ音乐";
+    QTest::newRow("pinyin inside") << "liulan" << "360安全浏览器";
+    QTest::newRow("initials of words") << "vsc" << "Visual Studio Code";
+    QTest::newRow("initials of chinese") << "zd" << "终端";
+    QTest::newRow("initials of mixed") << "wwz" << "WPS 文字";
+    QTest::newRow("initials keep digits") << "360aq" << "360安全浏览器";
+    QTest::newRow("initials of second reading") << "dsb" << "调色板";
+    QTest::newRow("across two readings") << "b,d" << "调色板";
+    QTest::newRow("across two readings, other") << "t,z" << "长图";
+    QTest::newRow("second reading spelt out") << "diaose" << "";
+    QTest::newRow("hash: digit-led") << "#" << "360安全浏览器|7-Zip";
+    QTest::newRow("ampersand: punctuation-led") << "&" << "(Beta) Tool";
+    QTest::newRow("hash prefix and digit") << "^#7" << "7-Zip";
+    QTest::newRow("dot: every non-empty name") << "." << QStringList(Names).filter(QRegularExpression(".")).join('|');
+    QTest::newRow("open parenthesis: invalid") << "(" << "";
+    QTest::newRow("escaped parenthesis") << "\\(" << "(Beta) Tool";
+    QTest::newRow("anchor on name or pinyin") << "^w" << "微信|WPS 文字";
+    QTest::newRow("character class") << "^[0-9]" << "360安全浏览器|7-Zip";
+    QTest::newRow("alternation") << "fire|zhong" << "Firefox|终端";
+    QTest::newRow("nothing") << "xyzzy" << "";
+}
+
+void TestSearchFilterProxyModel::search()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    if (!QRegularExpression(pattern).isValid())
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^invalid search pattern"));
+    m_proxy->setFilterRegularExpression(pattern);
+    QCOMPARE(Fixture::names(*m_proxy), expected);
+}
+
+void TestSearchFilterProxyModel::invalidPatternLogged()
+{
+    // Once per pattern, not once per row.
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^invalid search pattern \"\\[a\""));
+    QTest::failOnWarning(QRegularExpression("invalid"));
+    m_proxy->setFilterRegularExpression(QStringLiteral("[a"));
+    QCOMPARE(m_proxy->rowCount(), 0);
+    m_proxy->setFilterRegularExpression(QStringLiteral("[a]"));
+    QVERIFY(m_proxy->rowCount() > 0);
+}
+
+void TestSearchFilterProxyModel::followsSource()
+{
+    AppsModel source;
+    Fixture::fill(source, {"Firefox", "微信", "Files"});
+    SearchFilterProxyModel proxy(&source);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue"));
+    QCOMPARE(Fixture::names(proxy), "Firefox|Files");
+
+    // Renamed in place: now matches through its transliteration.
+    source.item(1)->setData(QStringLiteral("音乐"), Qt::DisplayRole);
+    QCOMPARE(Fixture::names(proxy), "Firefox|音乐|Files");
+    source.removeRow(0);
+    QCOMPARE(Fixture::names(proxy), "音乐|Files");
+    Fixture::append(source, "网易云音乐");
+    Fixture::append(source, "Terminal");
+    QCOMPARE(Fixture::names(proxy), "音乐|Files|网易云音乐");
+    source.item(1)->setData(QStringLiteral("Archive"), Qt::DisplayRole);
+    QCOMPARE(Fixture::names(proxy), "音乐|网易云音乐");
+}
+
+int main(int argc, char *argv[])
+{
+    Fixture::EmptyCatalogue catalogue;
+    QGuiApplication app(argc, argv);
+    TestSearchFilterProxyModel test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_searchfilterproxymodel.moc"
