@@ -81,8 +81,15 @@ bool CategorizedSortProxyModel::filterAcceptsRow(int sourceRow, const QModelInde
 
 bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
-    if (sortRole() != AppsModel::TransliteratedRole)
-        return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+    if (sortRole() != AppsModel::TransliteratedRole) {
+        if (QSortFilterProxyModel::lessThan(sourceLeft, sourceRight))
+            return true;
+        if (QSortFilterProxyModel::lessThan(sourceRight, sourceLeft))
+            return false;
+        // A stable sort alone would keep the previous (alphabetical) order inside a
+        // category; the list promises the catalogue's order.
+        return sourceLeft.row() < sourceRight.row();
+    }
 
     const QString left = sourceLeft.data(AppsModel::TransliteratedRole).toString();
     const QString right = sourceRight.data(AppsModel::TransliteratedRole).toString();

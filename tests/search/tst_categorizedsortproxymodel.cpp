@@ -1,0 +1,233 @@
+#include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "categorizedsortproxymodel.h"
+#include "fixturemodel.h"
+
+using Cat = AppItem::KYXCategories;
+
+class TestCategorizedSortProxyModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void alphabetical_data();
+    void alphabetical();
+    void stableForEqualKeys();
+    void categoryMode();
+    void categoryTypeSwitch();
+    void unknownCategoryType();
+    void sections_data();
+    void sections();
+    void followsSource();
+};
+
+void TestCategorizedSortProxyModel::alphabetical_data()
+{
+    // Source order, then the expected order; names joined with "|".
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty, #, &, letters, non-ASCII")
+        << "Zebra|Écran|微信|7-Zip||(Beta) Tool|wps|Alpha|360安全浏览器"
+        << "|360安全浏览器|7-Zip|(Beta) Tool|Alpha|wps|微信|Zebra|Écran";
+    // "#hash" is "&#hash": a punctuation-led name; "&Co" is written with its section sign.
+    QTest::newRow("# before & before A, however they go on")
+        << "Alpha|#hash|&Co|1Password" << "1Password|&Co|#hash|Alpha";
+    QTest::newRow("latin-written before transliterated, whatever follows")
+        << "网易云音乐|Wz|微信|WPS 文字|Wa"
+        << "WPS 文字|Wa|Wz|网易云音乐|微信";
+    QTest::newRow("transliterated among themselves by pinyin")
+        << "终端|长图|计算器|重启" << "长图|重启|计算器|终端";
+    QTest::newRow("lower-case initial before upper-case")
+        << "Vim|vlc|Vala|vim" << "vim|vlc|Vala|Vim";
+    QTest::newRow("case decides only the initial")
+        << "gimp|GIMP|Gimp|gIMP" << "gIMP|gimp|GIMP|Gimp";
+    QTest::newRow("non-ASCII lower-case initial first")
+        << "Éclair|écran" << "écran|Éclair";
+    QTest::newRow("non-ASCII sections by code unit")
+        << "Ωmega|Ärger|Écran" << "Ärger|Écran|Ωmega";
+    QTest::newRow("digit-led sort by code units after #")
+        << "7-Zip|10 Tools|2048" << "10 Tools|2048|7-Zip";
+}
+
+void TestCategorizedSortProxyModel::alphabetical()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    AppsModel model;
+    Fixture::fill(model, source.split('|'));
+    CategorizedSortProxyModel proxy(&model);
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(Fixture::names(proxy), expected);
+
+    // Reversed input, same order: the comparison alone decides.
+    AppsModel reversed;
+    QStringList names = source.split('|');
+    std::reverse(names.begin(), names.end());
+    Fixture::fill(reversed, names);
+    CategorizedSortProxyModel reversedProxy(&reversed);
+    reversedProxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(Fixture::names(reversedProxy), expected);
+}
+
+void TestCategorizedSortProxyModel::stableForEqualKeys()
+{
+    AppsModel model;
+    Fixture::append(model, "Terminal", "t2.desktop");
+    Fixture::append(model, "Alpha", "a.desktop");
+    Fixture::append(model, "Terminal", "t1.desktop");
+    Fixture::append(model, "乐", "le2.desktop");
+    Fixture::append(model, "乐", "le1.desktop");
+    CategorizedSortProxyModel proxy(&model);
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(Fixture::ids(proxy), "a.desktop le2.desktop le1.desktop t2.desktop t1.desktop");
+}
+
+void TestCategorizedSortProxyModel::categoryMode()
+{
+    AppsModel model;
+    Fixture::append(model, "Zed", "others.desktop", Cat::Others);
+    Fixture::append(model, "Browser", "web2.desktop", Cat::Internet);
+    Fixture::append(model, "Arcade", "game.desktop", Cat::Game);
+    Fixture::append(model, "Mail", "web1.desktop", Cat::Internet);
+    Fixture::append(model, "Chat", "chat.desktop", Cat::Chat);
+    Fixture::append(model, "Anki", "system.desktop", Cat::System);
+    CategorizedSortProxyModel proxy(&model);
+    proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    // Enumeration order; source order inside a category, not names.
+    QCOMPARE(Fixture::ids(proxy),
+             "web2.desktop web1.desktop chat.desktop game.desktop system.desktop others.desktop");
+}
+
+void TestCategorizedSortProxyModel::categoryTypeSwitch()
+{
+    AppsModel model;
+    Fixture::append(model, "Zed", "zed.desktop", Cat::Internet);
+    Fixture::append(model, "Alpha", "alpha.desktop", Cat::Others);
+    CategorizedSortProxyModel proxy(&model);
+    QSignalSpy changed(&proxy, &CategorizedSortProxyModel::categoryTypeChanged);
+
+    // Before the first set: display role, unsorted.
+    QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::KYXCategory);
+    QCOMPARE(proxy.sortRoleName(), "display");
+    QCOMPARE(proxy.sortColumn(), -1);
+    QCOMPARE(Fixture::ids(proxy), "zed.desktop alpha.desktop");
+
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(proxy.sortRoleName(), "transliterated");
+    QCOMPARE(proxy.sortColumn(), 0);
+    QCOMPARE(proxy.sortOrder(), Qt::AscendingOrder);
+    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+
+    // Through the property, as the scene sets it.
+    QVERIFY(proxy.setProperty("categoryType", int(CategorizedSortProxyModel::KYXCategory)));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(proxy.property("sortRoleName").toString(), "category");
+    QCOMPARE(Fixture::ids(proxy), "zed.desktop alpha.desktop");
+
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+}
+
+void TestCategorizedSortProxyModel::unknownCategoryType()
+{
+    AppsModel model;
+    Fixture::append(model, "b", "b.desktop", Cat::Internet);
+    Fixture::append(model, "a", "a.desktop", Cat::Others);
+    CategorizedSortProxyModel proxy(&model);
+    QSignalSpy changed(&proxy, &CategorizedSortProxyModel::categoryTypeChanged);
+
+    // Nothing changes but the proxy is sorted, here still by display name.
+    proxy.setCategoryType(CategorizedSortProxyModel::CategoryType(7));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(proxy.sortRoleName(), "display");
+    QCOMPARE(proxy.sortColumn(), 0);
+    QCOMPARE(Fixture::ids(proxy), "a.desktop b.desktop");
+
+    proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    QCOMPARE(changed.count(), 1);
+    proxy.setCategoryType(CategorizedSortProxyModel::CategoryType(-1));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::KYXCategory);
+    QCOMPARE(Fixture::ids(proxy), "b.desktop a.desktop");
+}
+
+void TestCategorizedSortProxyModel::sections_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all") << "" << "# & A W Z É";
+    QTest::newRow("only matching") << "^w" << "W";
+    QTest::newRow("through pinyin and initials") << "yinyue|wx" << "W";
+    QTest::newRow("digit-led") << "zip" << "#";
+    QTest::newRow("none") << "xyzzy" << "";
+}
+
+void TestCategorizedSortProxyModel::sections()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    AppsModel model;
+    Fixture::fill(model, {"Zebra", "écran", "微信", "网易云音乐", "7-Zip", "", "(Beta) Tool", "wps", "Alpha", "alpha"});
+    CategorizedSortProxyModel proxy(&model);
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    proxy.setFilterRegularExpression(pattern);
+    QStringList sections = proxy.alphabetarySections();
+    sections.sort();
+    QStringList want = expected.split(' ', Qt::SkipEmptyParts);
+    want.sort();
+    QCOMPARE(sections, want);
+}
+
+void TestCategorizedSortProxyModel::followsSource()
+{
+    AppsModel model;
+    Fixture::append(model, "微信", "wechat.desktop", Cat::Chat);
+    Fixture::append(model, "Files", "files.desktop", Cat::System);
+    Fixture::append(model, "7-Zip", "zip.desktop", Cat::System);
+    CategorizedSortProxyModel proxy(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    proxy.setFilterRegularExpression(QStringLiteral("i"));
+    QCOMPARE(Fixture::ids(proxy), "zip.desktop files.desktop wechat.desktop");
+
+    Fixture::append(model, "Archive", "archive.desktop", Cat::System);
+    Fixture::append(model, "Terminal", "terminal.desktop", Cat::System);
+    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+
+    // A rename moves the row to its new section.
+    model.itemFromDesktopId("files.desktop")->setDisplayName("浏览器");
+    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    model.itemFromDesktopId("files.desktop")->setDisplayName("Xfiles");
+    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
+    model.removeRow(model.itemFromDesktopId("zip.desktop")->row());
+    QCOMPARE(Fixture::ids(proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
+
+    // Inside a category the catalogue's order, not the alphabetical one before.
+    proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    QCOMPARE(Fixture::ids(proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
+    model.itemFromDesktopId("terminal.desktop")->setCategory(Cat::Internet);
+    QCOMPARE(Fixture::ids(proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
+    proxy.setFilterRegularExpression(QString());
+    QCOMPARE(proxy.rowCount(), model.rowCount());
+}
+
+int main(int argc, char *argv[])
+{
+    Fixture::EmptyCatalogue catalogue;
+    QGuiApplication app(argc, argv);
+    TestCategorizedSortProxyModel test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_categorizedsortproxymodel.moc"
