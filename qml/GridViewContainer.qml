@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import org.tavrin.ytk
+
+// A grid of square cells sized to fit its area, with a placeholder while empty.
+FocusScope {
+    id: root
+
+    required property int columns
+    // 0: unbounded, the grid scrolls vertically
+    required property int rows
+    property int paddingColumns: 0
+    property real padding: 0
+    readonly property int cellSize: {
+        const byWidth = innerArea.width / (columns + 2 * paddingColumns)
+        const side = rows === 0 ? byWidth : Math.min(byWidth, innerArea.height / rows)
+        return Math.max(0, Math.floor(side))
+    }
+    readonly property real gridViewWidth: gridView.width
+
+    property alias model: gridView.model
+    property alias delegate: gridView.delegate
+    property alias interactive: gridView.interactive
+    property alias gridViewFocus: gridView.focus
+    property bool activeGridViewFocusOnTab: false
+    property Transition itemMove
+    property ScrollBar vScrollBar
+    property string placeholderIcon
+    property int placeholderIconSize: 128
+    property string placeholderText
+
+    readonly property alias gridView: gridView
+    readonly property alias count: gridView.count
+    property alias currentIndex: gridView.currentIndex
+
+    function positionViewAtBeginning() {
+        gridView.positionViewAtBeginning()
+    }
+
+    function itemAt(x, y) {
+        const p = root.mapToItem(gridView.contentItem, x, y)
+        return gridView.itemAt(p.x, p.y)
+    }
+
+    function indexAt(x, y) {
+        const p = root.mapToItem(gridView.contentItem, x, y)
+        return gridView.indexAt(p.x, p.y)
+    }
+
+    Item {
+        id: innerArea
+        anchors.fill: parent
+        anchors.margins: root.padding
+
+        GridView {
+            id: gridView
+
+            anchors.centerIn: parent
+            width: root.cellSize * root.columns
+            height: root.rows === 0 ? parent.height : root.cellSize * root.rows
+            cellWidth: root.cellSize
+            cellHeight: root.cellSize
+            clip: true
+            // an empty grid must not swallow the focus of its scope
+            focus: count > 0
+            activeFocusOnTab: root.activeGridViewFocusOnTab && focus
+            keyNavigationEnabled: true
+            highlightMoveDuration: 150
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: root.vScrollBar
+
+            displaced: root.itemMove
+            move: root.itemMove
+            moveDisplaced: root.itemMove
+
+            highlight: Item {
+                FocusBoxBorder {
+                    anchors.fill: parent
+                    anchors.margins: 5
+                    radius: 8
+                    color: gridView.palette.highlight
+                    visible: gridView.activeFocus
+                }
+            }
+
+            // bring the current row to the top when the keyboard arrives
+            onActiveFocusChanged: {
+                if (!activeFocus || currentIndex < 0)
+                    return
+                const oldSnapMode = snapMode
+                const oldHighlightBegin = preferredHighlightBegin
+                snapMode = GridView.SnapToRow
+                preferredHighlightBegin = 0
+                positionViewAtIndex(currentIndex, GridView.SnapPosition)
+                preferredHighlightBegin = oldHighlightBegin
+                snapMode = oldSnapMode
+            }
+        }
+    }
+
+    Column {
+        id: placeholder
+        objectName: "placeholder"
+        anchors.centerIn: parent
+        spacing: 10
+        visible: root.placeholderText.length > 0 && gridView.count <= 0
+
+        YciIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.placeholderIcon.length > 0
+            name: root.placeholderIcon
+            width: root.placeholderIconSize
+            height: root.placeholderIconSize
+            sourceSize: Qt.size(width, height)
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.width - 2 * root.padding)
+            text: root.placeholderText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: YTK.fontManager.t6
+            opacity: 0.7
+        }
+    }
+}

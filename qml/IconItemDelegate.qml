@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import org.tavrin.ytk
+import org.tavrin.ytk.private as P
+import org.tavrin.startgrid 1.0
+import "categories.js" as Categories
+
+// One application or folder of a grid: icon over a caption of at most two lines.
+Control {
+    id: root
+
+    // folder: the icon names of its first applications; undefined: an application
+    property var icons: undefined
+    property string iconSource
+    property string text
+    property bool dndEnabled: false
+    readonly property bool isWindowedMode: LauncherController.currentFrame === "WindowedFrame"
+    readonly property bool isFolder: icons !== undefined && icons !== null
+    readonly property string caption: Categories.caption(text)
+    // Carries the drag; found as the frame's `dndItem` when not set.
+    property Item dragProxy: null
+    readonly property string dragImageSource: isFolder
+        ? "image://folder-icon/" + (Array.isArray(icons) ? icons : Array.from(icons)).join(":")
+        : "image://app-icon/" + YTK.platformTheme.iconThemeName + "/" + iconSource
+    readonly property alias dragging: dragHandler.active
+
+    signal folderClicked()
+    signal itemClicked()
+    signal menuTriggered()
+
+    function activate() {
+        if (isFolder)
+            folderClicked()
+        else
+            itemClicked()
+    }
+
+    function resolvedDragProxy() {
+        if (dragProxy)
+            return dragProxy
+        try {
+            return dndItem
+        } catch (e) {
+            return null
+        }
+    }
+
+    width: 96
+    height: 96
+    padding: 0
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    Accessible.name: caption
+    Accessible.role: Accessible.Button
+
+    Keys.onSpacePressed: activate()
+    Keys.onReturnPressed: activate()
+
+    contentItem: ToolButton {
+        id: button
+        focusPolicy: Qt.NoFocus
+        padding: 0
+        hoverEnabled: true
+        onClicked: root.activate()
+
+        contentItem: Column {
+            id: column
+
+            Item {
+                width: 1
+                height: root.height / 9
+            }
+
+            Item {
+                id: iconArea
+                objectName: "iconArea"
+                readonly property int side: root.isWindowedMode ? 48 : Math.floor(column.width / 2)
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: side
+                height: side
+
+                Image {
+                    objectName: "folderIcon"
+                    anchors.fill: parent
+                    visible: root.isFolder
+                    source: root.isFolder ? root.dragImageSource : ""
+                    sourceSize: Qt.size(width, height)
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                }
+                AppIcon {
+                    objectName: "appIcon"
+                    anchors.fill: parent
+                    visible: !root.isFolder
+                    name: root.isFolder ? "" : root.iconSource
+                }
+            }
+
+            Item {
+                width: 1
+                height: root.isWindowedMode ? 8 : 20
+            }
+
+            Label {
+                id: captionLabel
+                objectName: "caption"
+                width: column.width
+                leftPadding: 2
+                rightPadding: 2
+                // Text elides in the middle only on a single line: when two lines
+                // do not hold the caption, show it elided to about two lines' width.
+                text: fullCaption.truncated ? middleElided.elidedText : root.caption
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: fullCaption.truncated ? Text.WrapAnywhere : Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: YTK.fontManager.t8
+                color: root.palette.windowText
+            }
+        }
+
+        background: P.ButtonPanel {
+            button: button
+            outsideBorderColor: null
+            radius: root.isWindowedMode ? 8 : 18
+        }
+    }
+
+    Text {
+        id: fullCaption
+        visible: false
+        width: captionLabel.width
+        leftPadding: 2
+        rightPadding: 2
+        text: root.caption
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        font: captionLabel.font
+    }
+
+    TextMetrics {
+        id: middleElided
+        font: captionLabel.font
+        text: root.caption
+        elide: Text.ElideMiddle
+        // two lines, less a character's worth of slack where the line breaks
+        elideWidth: Math.max(0, 2 * (captionLabel.width - 4) - 1.5 * captionLabel.font.pixelSize)
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: root.menuTriggered()
+    }
+
+    // The frame's proxy carries the drag: this delegate may be destroyed
+    // (its page unloads, its folder closes) while the drag goes on.
+    DragHandler {
+        id: dragHandler
+        target: null
+        enabled: root.dndEnabled
+        acceptedButtons: Qt.LeftButton
+        onActiveChanged: {
+            if (!active)
+                return
+            const proxy = root.resolvedDragProxy()
+            const mimeData = root.Drag.mimeData
+            const dragId = mimeData ? mimeData["text/x-kyx-launcher-dnd-desktopId"] : undefined
+            if (!proxy || dragId === undefined) {
+                console.warn("drag without proxy or payload:", root.caption)
+                return
+            }
+            proxy.currentlyDraggedId = String(dragId)
+            proxy.Drag.imageSource = root.dragImageSource
+            proxy.Drag.hotSpot = Qt.point(32, 32)
+            Qt.callLater(function () {
+                proxy.Drag.mimeData = mimeData
+                // an automatic drag starts on activation, any other needs the call
+                proxy.Drag.active = true
+                if (proxy.Drag.dragType !== Drag.Automatic)
+                    proxy.Drag.startDrag()
+            })
+        }
+    }
+
+    states: State {
+        name: "dragged"
+        when: dragHandler.active
+        PropertyChanges {
+            target: root
+            explicit: true
+            x: root.x
+            y: root.y
+        }
+    }
+}

@@ -1,0 +1,85 @@
+// Quick tests of the windowed frame's scene files. The setup registers the
+// launcher's QML module the way start-up does, puts the toolkit modules on the
+// import path and picks the controls style before any engine exists.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QtQml>
+#include <QtQuickTest>
+
+#include "appitem.h"
+#include "appsmodel.h"
+#include "blurhashimageprovider.h"
+#include "categorizedsortproxymodel.h"
+#include "debughelper.h"
+#include "desktopintegration.h"
+#include "favoritedproxymodel.h"
+#include "launcherappiconprovider.h"
+#include "launchercontroller.h"
+#include "launcherfoldericonprovider.h"
+#include "multipageproxymodel.h"
+#include "multipagesortfilterproxymodel.h"
+#include "searchfilterproxymodel.h"
+
+namespace {
+const char kUri[] = "org.tavrin.startgrid";
+
+// A few installed applications for the menu and caption cases.
+void writeFixtureEntries()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/applications");
+    QDir().mkpath(dir);
+    const QString fixtures = QStringLiteral(QUICK_TEST_SOURCE_DIR "/applications");
+    const QStringList names = QDir(fixtures).entryList({ QStringLiteral("*.desktop") });
+    for (const QString &name : names)
+        QFile::copy(fixtures + QLatin1Char('/') + name, dir + QLatin1Char('/') + name);
+}
+} // namespace
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void applicationAvailable()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
+        QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
+        writeFixtureEntries();
+        QQuickStyle::setStyle(QStringLiteral("Vireque"));
+
+        qmlRegisterType<MultipageSortFilterProxyModel>(kUri, 1, 0, "MultipageSortFilterProxyModel");
+        // A gadget: only its enumerations reach QML.
+        qmlRegisterUncreatableMetaObject(AppItem::staticMetaObject, kUri, 1, 0, "AppItem",
+                                         QStringLiteral("AppItem should only be created from C++ side"));
+        qmlRegisterSingletonInstance(kUri, 1, 0, "AppsModel", &AppsModel::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "FavoritedProxyModel", &FavoritedProxyModel::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "SearchFilterProxyModel", &SearchFilterProxyModel::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "CategorizedSortProxyModel",
+                                     &CategorizedSortProxyModel::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "MultipageProxyModel", &MultipageProxyModel::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "LauncherController", &LauncherController::instance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "DebugHelper", &DebugHelper::instance());
+        CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral(YTK_QML_BUILD_DIR));
+        engine->addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
+        engine->addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
+        engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
+        engine->rootContext()->setContextProperty(QStringLiteral("fixtureDir"),
+                                                  QStringLiteral(QUICK_TEST_SOURCE_DIR));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(windowed, Setup)
+
+#include "main.moc"

@@ -1,0 +1,135 @@
+import QtQuick
+import QtTest
+import org.tavrin.startgrid 1.0
+import "qrc:/qml"
+
+TestCase {
+    id: testCase
+    name: "IconItemDelegate"
+    width: 400
+    height: 400
+    visible: true
+    when: windowShown
+
+    Component {
+        id: delegateComponent
+        IconItemDelegate {
+            width: 96
+            height: 96
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function createDelegate(props) {
+        const d = createTemporaryObject(delegateComponent, testCase, props)
+        verify(d)
+        return d
+    }
+
+    function spyOn(target, signalName) {
+        return createTemporaryObject(spyComponent, testCase, { target: target, signalName: signalName })
+    }
+
+    function test_caption_data() {
+        return [
+            { tag: "application", text: "Calculator", caption: "Calculator" },
+            { tag: "category 8", text: "internal/category/8", caption: "Development" },
+            { tag: "category 4", text: "internal/category/4", caption: "Graphics" },
+            { tag: "unknown category", text: "internal/category/99", caption: "Others" },
+            { tag: "prefix elsewhere", text: "my internal/category/8", caption: "my internal/category/8" },
+        ]
+    }
+
+    function test_caption(data) {
+        const d = createDelegate({ text: data.text, iconSource: "application-x-desktop" })
+        compare(d.caption, data.caption)
+        compare(findChild(d, "caption").text, data.caption)
+        compare(d.Accessible.name, data.caption)
+    }
+
+    function test_longCaptionIsCutInTheMiddle() {
+        const name = "Alpha Beta Gamma Delta Epsilon Zeta Eta Theta Iota Kappa Lambda Omega"
+        const d = createDelegate({ text: name })
+        const label = findChild(d, "caption")
+        const shown = label.text
+        verify(shown.length < name.length)
+        verify(shown.indexOf("\u2026") > 0 && shown.indexOf("\u2026") < shown.length - 1,
+               "ellipsis inside: " + shown)
+        verify(shown.startsWith("Alpha"))
+        verify(shown.endsWith("Omega"))
+        verify(label.lineCount <= 2)
+        verify(!label.truncated, "the elided text fits two lines: " + shown)
+    }
+
+    function test_activation_data() {
+        return [
+            { tag: "application click", icons: undefined, key: 0, item: 1, folder: 0 },
+            { tag: "folder click", icons: ["a", "b"], key: 0, item: 0, folder: 1 },
+            { tag: "application return", icons: undefined, key: Qt.Key_Return, item: 1, folder: 0 },
+            { tag: "folder space", icons: ["a"], key: Qt.Key_Space, item: 0, folder: 1 },
+            { tag: "folder return", icons: [], key: Qt.Key_Return, item: 0, folder: 1 },
+        ]
+    }
+
+    function test_activation(data) {
+        const d = createDelegate({ icons: data.icons, text: "X", iconSource: "x" })
+        const items = spyOn(d, "itemClicked")
+        const folders = spyOn(d, "folderClicked")
+        const menus = spyOn(d, "menuTriggered")
+        if (data.key) {
+            d.forceActiveFocus()
+            keyClick(data.key)
+        } else {
+            mouseClick(d, 48, 48, Qt.LeftButton)
+        }
+        compare(items.count, data.item)
+        compare(folders.count, data.folder)
+        compare(menus.count, 0)
+    }
+
+    function test_rightClickAsksForMenu() {
+        const d = createDelegate({ text: "X", iconSource: "x" })
+        const items = spyOn(d, "itemClicked")
+        const menus = spyOn(d, "menuTriggered")
+        mouseClick(d, 10, 10, Qt.RightButton)
+        compare(menus.count, 1)
+        compare(items.count, 0)
+    }
+
+    function test_iconKinds() {
+        const app = createDelegate({ text: "App", iconSource: "utilities-terminal" })
+        const appIcon = findChild(app, "appIcon")
+        verify(appIcon.visible)
+        compare(appIcon.name, "utilities-terminal")
+        verify(!findChild(app, "folderIcon").visible)
+        compare(app.dragImageSource.indexOf("image://app-icon/"), 0)
+        verify(app.dragImageSource.endsWith("/utilities-terminal"))
+
+        const folder = createDelegate({ text: "F", icons: ["one", "two", "three"] })
+        const folderIcon = findChild(folder, "folderIcon")
+        verify(folderIcon.visible)
+        compare(String(folderIcon.source), "image://folder-icon/one:two:three")
+        compare(folder.dragImageSource, "image://folder-icon/one:two:three")
+        verify(!findChild(folder, "appIcon").visible)
+    }
+
+    function test_iconAreaByFrame_data() {
+        return [
+            { tag: "windowed", frame: "WindowedFrame", cell: 130, side: 48 },
+            { tag: "fullscreen", frame: "FullscreenFrame", cell: 130, side: 65 },
+        ]
+    }
+
+    function test_iconAreaByFrame(data) {
+        const before = LauncherController.currentFrame
+        LauncherController.currentFrame = data.frame
+        const d = createDelegate({ text: "A", iconSource: "a", width: data.cell, height: data.cell })
+        compare(d.isWindowedMode, data.frame === "WindowedFrame")
+        compare(findChild(d, "iconArea").width, data.side)
+        LauncherController.currentFrame = before
+    }
+}
