@@ -33,6 +33,7 @@ private Q_SLOTS:
     void badInput();
     void backupKeepsEveryUnreadableFile();
     void refreshFromDesktopEntries();
+    void instanceUsesTheConfigurationDirectory();
 
 private:
     std::unique_ptr<MultipageProxyModel> makeModel() { return std::make_unique<MultipageProxyModel>(m_apps.get(), m_file); }
@@ -180,6 +181,14 @@ void tst_MultipageProxyModel::load()
     // What was loaded is what the start wrote back; a clean file needs no copy.
     QCOMPARE(readArrangement(m_file), sortedFolders(arrangement(*model)));
     QVERIFY(!QFileInfo::exists(m_file + QStringLiteral(".bak")));
+
+    // One row per folder; a folder whose id is on no top-level page sits on page -1, where no view looks.
+    QCOMPARE(model->rowCount(), m_apps->rowCount() + model->folderIds().size());
+    for (int i = 0; i < model->folderIds().size(); ++i) {
+        const QModelIndex row = model->index(m_apps->rowCount() + i, 0);
+        QCOMPARE(row.data(AppItem::DesktopIdRole).toString(), model->folderIds().at(i));
+        QCOMPARE(row.data(MultipageProxyModel::PageRole).toInt(), model->folderPage(0)->findItem(model->folderIds().at(i)).first);
+    }
 }
 
 void tst_MultipageProxyModel::reconciliation_data()
@@ -506,6 +515,18 @@ void tst_MultipageProxyModel::refreshFromDesktopEntries()
     QTRY_VERIFY_WITH_TIMEOUT((m_apps->refresh(), !m_apps->itemFromDesktopId(QStringLiteral("zz.desktop"))), 10000);
     QVERIFY(!model->folderPage(0)->items(0).contains(QStringLiteral("zz.desktop")));
     QVERIFY(!readArrangement(m_file).contains(QStringLiteral("zz")));
+}
+
+void tst_MultipageProxyModel::instanceUsesTheConfigurationDirectory()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
+    QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
+    const QString expected = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/tavrin/kyx-startgrid/item-arrangement.ini");
+    MultipageProxyModel &model = MultipageProxyModel::instance();
+    QCOMPARE(&model, &MultipageProxyModel::instance());
+    QCOMPARE(model.settingsFile(), expected);
+    QVERIFY(QFileInfo::exists(expected));
+    QCOMPARE(model.rowCount(), AppsModel::instance().rowCount());
 }
 
 ARRANGEMENT_TEST_MAIN(tst_MultipageProxyModel)
