@@ -13,8 +13,19 @@
 #include <yguiapplicationhelper.h>
 #include <ylogmanager.h>
 
+#include "appitem.h"
+#include "appsmodel.h"
+#include "blurhashimageprovider.h"
+#include "categorizedsortproxymodel.h"
 #include "debughelper.h"
+#include "desktopintegration.h"
+#include "favoritedproxymodel.h"
+#include "launcherappiconprovider.h"
 #include "launchercontroller.h"
+#include "launcherfoldericonprovider.h"
+#include "multipageproxymodel.h"
+#include "multipagesortfilterproxymodel.h"
+#include "searchfilterproxymodel.h"
 
 using Ytk::Core::YLogManager;
 using Ytk::Gui::YGuiApplicationHelper;
@@ -100,21 +111,21 @@ int main(int argc, char *argv[])
         controller.setVisible(true);
 
     // 12. Registrations in this order; the singleton accessors create the models.
-    // TODO(integration): these come first, in this order, as their classes land:
-    //   qmlRegisterType<MultipageSortFilterProxyModel>(kQmlUri, 1, 0, "MultipageSortFilterProxyModel");
-    //   qmlRegisterUncreatableType<AppItem>(kQmlUri, 1, 0, "AppItem",
-    //                                       "AppItem should only be created from C++ side");
-    //   qmlRegisterSingletonInstance(kQmlUri, 1, 0, "AppsModel", &AppsModel::instance());
-    //   qmlRegisterSingletonInstance(kQmlUri, 1, 0, "FavoritedProxyModel", &FavoritedProxyModel::instance());
-    //   qmlRegisterSingletonInstance(kQmlUri, 1, 0, "SearchFilterProxyModel", &SearchFilterProxyModel::instance());
-    //   qmlRegisterSingletonInstance(kQmlUri, 1, 0, "CategorizedSortProxyModel", &CategorizedSortProxyModel::instance());
-    //   qmlRegisterSingletonInstance(kQmlUri, 1, 0, "MultipageProxyModel", &MultipageProxyModel::instance());
-    //   qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
+    qmlRegisterType<MultipageSortFilterProxyModel>(kQmlUri, 1, 0, "MultipageSortFilterProxyModel");
+    // A gadget: the scene gets its category enumeration, never an instance.
+    qmlRegisterUncreatableMetaObject(AppItem::staticMetaObject, kQmlUri, 1, 0, "AppItem",
+                                     QStringLiteral("AppItem should only be created from C++ side"));
+    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "AppsModel", &AppsModel::instance());
+    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "FavoritedProxyModel", &FavoritedProxyModel::instance());
+    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "SearchFilterProxyModel", &SearchFilterProxyModel::instance());
+    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "CategorizedSortProxyModel", &CategorizedSortProxyModel::instance());
+    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "MultipageProxyModel", &MultipageProxyModel::instance());
+    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
     qmlRegisterSingletonInstance(kQmlUri, 1, 0, "LauncherController", &controller);
     qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DebugHelper", &DebugHelper::instance());
 
-    // 13. TODO(integration):
-    //   CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    // 13.
+    CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
 
     // 14.
     QQmlApplicationEngine engine;
@@ -126,10 +137,10 @@ int main(int argc, char *argv[])
     else
         qWarning() << "controls style not found, using the default:" << kStyleName;
 
-    // 16. TODO(integration), in this order (the engine takes ownership):
-    //   engine.addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
-    //   engine.addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
-    //   engine.addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
+    // 16. The engine takes ownership.
+    engine.addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
+    engine.addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
+    engine.addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
 
     // 17.
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
