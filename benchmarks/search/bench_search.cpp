@@ -1,0 +1,200 @@
+// View model costs against baselines measured in the same run, over 2,000 applications:
+// - one keystroke's re-filter of the search proxy against a plain QSortFilterProxyModel
+//   filtering the display role;
+// - the alphabetical sort against Qt's default sort of the display role.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+#include "appitem.h"
+#include "appsmodel.h"
+#include "categorizedsortproxymodel.h"
+#include "searchfilterproxymodel.h"
+
+namespace {
+
+const int AppCount = 2000;
+const int Runs = 15;
+
+volatile qint64 sinkValue = 0;
+void sink(qint64 v)
+{
+    sinkValue = sinkValue + v;
+}
+
+qint64 timeNs(const std::function<void()> &fn)
+{
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return t.nsecsElapsed();
+}
+
+qint64 median(QList<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+void report(const char *what, qint64 candidate, const char *baselineName, qint64 baseline)
+{
+    qInfo("%s: %.3f ms, %s: %.3f ms, ratio %.3f", what, candidate / 1e6, baselineName, baseline / 1e6,
+          double(candidate) / double(baseline));
+}
+
+// Names as a catalogue has them: Latin product names, Chinese names (some with
+// polyphonic characters), mixed, digit-led and punctuation-led ones.
+const char *const Latin[] = {"Firefox", "Terminal", "Visual Studio Code", "GIMP", "Inkscape", "LibreOffice Writer",
+                             "vlc", "Thunderbird", "Blender", "Audacity", "Krita", "Steam", "Files", "Calculator"};
+const char *const Chinese[] = {"微信", "音乐播放器", "网易云音乐", "计算器", "终端", "调色板", "长图", "银行助手",
+                               "重启管理", "浏览器", "文本编辑器", "截图录屏", "相册", "乐谱"};
+const char *const Mixed[] = {"QQ音乐", "WPS 文字", "360安全浏览器", "7-Zip", "(Beta) 工具", "Steam 游戏"};
+
+QString generatedName(int i)
+{
+    switch (i % 4) {
+    case 0:
+    case 1:
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(Latin[(i / 4) % 14])).arg(i);
+    case 2:
+        return QString::fromUtf8(Chinese[(i / 4) % 14]) + QString::fromUtf8(Chinese[(i / 56) % 14]) + QString::number(i);
+    default:
+        return QString::fromUtf8(Mixed[(i / 4) % 6]) + QString::number(i);
+    }
+}
+
+// Typing two search words letter by letter, then clearing the field.
+const char *const Keystrokes[] = {"w", "we", "wei", "weix", "weixi", "weixin", "",
+                                  "t", "te", "ter", "term", "termi", ""};
+
+struct Environment
+{
+    QTemporaryDir root;
+    Environment()
+    {
+        QDir().mkpath(root.filePath("data/applications"));
+        qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", root.filePath("data").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
+    }
+};
+
+} // namespace
+
+class BenchSearch : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void keystrokeRefilter();
+    void alphabeticalSort();
+
+private:
+    AppsModel *m_apps = nullptr;
+};
+
+void BenchSearch::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    m_apps = new AppsModel;
+    for (int i = 0; i < AppCount; ++i) {
+        auto *item = new AppItem(QStringLiteral("generated-%1.desktop").arg(i));
+        item->setDisplayName(generatedName(i));
+        item->setCategory(AppItem::KYXCategories(i % 11));
+        m_apps->appendRow(item);
+    }
+    QCOMPARE(m_apps->rowCount(), AppCount);
+}
+
+void BenchSearch::cleanupTestCase()
+{
+    delete m_apps;
+}
+
+void BenchSearch::keystrokeRefilter()
+{
+    SearchFilterProxyModel search(m_apps);
+    QSortFilterProxyModel plain;
+    plain.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    plain.setSourceModel(m_apps);
+    QCOMPARE(search.rowCount(), AppCount);
+    QCOMPARE(plain.rowCount(), AppCount);
+
+    auto type = [](QSortFilterProxyModel &proxy, QList<qint64> &times) {
+        for (const char *text : Keystrokes) {
+            times.append(timeNs([&] {
+                proxy.setFilterRegularExpression(QString::fromUtf8(text));
+                sink(proxy.rowCount());
+            }));
+        }
+    };
+
+    QList<qint64> cold;
+    {
+        // A fresh start: the catalogue's and the proxy's caches are still empty.
+        AppsModel fresh;
+        for (int i = 0; i < AppCount; ++i) {
+            auto *item = new AppItem(QStringLiteral("fresh-%1.desktop").arg(i));
+            item->setDisplayName(generatedName(i) + QStringLiteral(" fresh"));
+            fresh.appendRow(item);
+        }
+        SearchFilterProxyModel first(&fresh);
+        sink(first.rowCount());
+        cold.append(timeNs([&] {
+            first.setFilterRegularExpression(QStringLiteral("w"));
+            sink(first.rowCount());
+        }));
+    }
+
+    QList<qint64> candidate, baseline;
+    for (int r = 0; r < Runs; ++r) {
+        type(plain, baseline);
+        type(search, candidate);
+    }
+    report("first keystroke after start", cold.first(), "plain display-role filter", median(baseline));
+    report("keystroke re-filter", median(candidate), "plain display-role filter", median(baseline));
+}
+
+void BenchSearch::alphabeticalSort()
+{
+    QList<qint64> candidate, baseline;
+    for (int r = 0; r < Runs; ++r) {
+        {
+            QSortFilterProxyModel plain;
+            plain.setSourceModel(m_apps);
+            sink(plain.rowCount());
+            baseline.append(timeNs([&] {
+                plain.sort(0, Qt::AscendingOrder);
+                sink(plain.index(0, 0).row());
+            }));
+        }
+        {
+            CategorizedSortProxyModel sorted(m_apps);
+            sink(sorted.rowCount());
+            candidate.append(timeNs([&] {
+                sorted.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+                sink(sorted.index(0, 0).row());
+            }));
+        }
+    }
+    report("alphabetical sort", median(candidate), "default display-role sort", median(baseline));
+}
+
+int main(int argc, char *argv[])
+{
+    Environment e;
+    QGuiApplication app(argc, argv);
+    BenchSearch bench;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_search.moc"
