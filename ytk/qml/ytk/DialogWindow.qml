@@ -26,8 +26,10 @@ Window {
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
     color: YWindow.windowRadius > 0 ? "transparent" : frame.palette.window
-    width: Style.dialogWindow.width
-    height: titleBarHeight + 120
+    // kept inside the size limits on every platform, so a dialog whose limits
+    // are equal has exactly that size even where no window manager enforces it
+    width: Math.min(Math.max(Style.dialogWindow.width, minimumWidth), maximumWidth)
+    height: Math.min(Math.max(titleBarHeight + 120, minimumHeight), maximumHeight)
     YWindow.enabled: true
     YWindow.enableSystemResize: minimumWidth !== maximumWidth || minimumHeight !== maximumHeight
 

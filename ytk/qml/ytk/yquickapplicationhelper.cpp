@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <qpa/qplatformtheme.h>
+#include <QQuickWindow>
 #include <private/qguiapplication_p.h>
+#include <private/qquickwindow_p.h>
 
 YQuickApplicationHelper *YQuickApplicationHelper::instance()
 {
@@ -129,7 +131,14 @@ void YQuickApplicationHelper::update()
     if (qGuiApp) {
         // Controls and windows take their palette from the application's.
         m_applying = true;
-        QGuiApplication::setPalette(standardPalette(resolved));
+        const QPalette palette = standardPalette(resolved);
+        QGuiApplication::setPalette(palette);
+        // Quick windows take the application palette only when created;
+        // hand the new one down to those that exist.
+        for (QWindow *w : QGuiApplication::allWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(w))
+                QQuickWindowPrivate::get(quick)->inheritPalette(palette);
+        }
         m_applying = false;
     }
     Q_EMIT themeTypeChanged();

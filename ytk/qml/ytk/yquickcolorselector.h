@@ -23,6 +23,12 @@ class YQuickColorSelector : public QQmlPropertyMap
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 
 public:
+    // Same values as Palette.CommonColor and Palette.CrystalColor. QtQuick has
+    // a type named Palette too, and in Qt 6.4 enum lookups through that name
+    // do not reach ours, so the families can be named here as well.
+    enum ColorFamily { CommonColor = 0, CrystalColor = 1 };
+    Q_ENUM(ColorFamily)
+
     explicit YQuickColorSelector(QObject *target);
     ~YQuickColorSelector() override;
 

@@ -11,35 +11,34 @@ YQuickPalette::YQuickPalette(QObject *parent)
 
 QColor YQuickPalette::pick(int state, int family, bool dark) const
 {
-    const int slot = state * 2;
-    if (dark && m_colors[slot + 1]->isValid())
-        return m_colors[slot + 1]->color(family);
-    return m_colors[slot]->color(family);
+    const YQuickPaletteColor *c = m_colors[state * 2 + (dark ? 1 : 0)];
+    return c->isValid() ? c->color(family) : QColor();
 }
 
 QColor YQuickPalette::resolve(int family, int state, bool dark) const
 {
-    QColor color;
-    switch (state) {
-    case Pressed:
-        color = pick(Pressed, family, dark);
-        if (!color.isValid())
-            color = pick(Hovered, family, dark);
-        break;
-    case Hovered:
-    case Disabled:
-        color = pick(state, family, dark);
-        break;
-    default:
-        break;
+    // In the dark theme the dark colours are tried first, all of them, so a
+    // palette that names a dark normal colour never shows a light state colour.
+    const bool passes[2] = { dark, false };
+    for (int pass = dark ? 0 : 1; pass < 2; ++pass) {
+        const bool d = passes[pass];
+        QColor color;
+        if (state == Pressed) {
+            color = pick(Pressed, family, d);
+            if (!color.isValid())
+                color = pick(Hovered, family, d);
+        } else if (state == Hovered || state == Disabled) {
+            color = pick(state, family, d);
+        }
+        if (color.isValid())
+            return color;
+        color = pick(Normal, family, d);
+        if (color.isValid()) {
+            // a disabled state without its own colour shows the normal one faded
+            if (state == Disabled)
+                color.setAlphaF(color.alphaF() * 0.4);
+            return color;
+        }
     }
-    if (color.isValid())
-        return color;
-
-    // An explicitly given normalDark wins over a light state colour; otherwise
-    // a light-only palette still gives its light colour in the dark theme.
-    color = pick(Normal, family, dark);
-    if (state == Disabled && color.isValid())
-        color.setAlphaF(color.alphaF() * 0.4);
-    return color;
+    return QColor();
 }

@@ -39,9 +39,10 @@ public:
     YQuickPaletteColor *disabled() const { return m_colors[6]; }
     YQuickPaletteColor *disabledDark() const { return m_colors[7]; }
 
-    // The colour for a state, family and theme. A state without colours falls
-    // back to normal; a dark colour to its light counterpart; a disabled state
-    // without its own colour shows the normal colour faded.
+    // The colour for a state, family and theme. Pressed falls back to hovered
+    // and any state to normal; the dark theme uses the dark colours when the
+    // palette has any, else the light ones; crystal falls back to common; a
+    // disabled state without its own colour shows the normal colour faded.
     Q_INVOKABLE QColor resolve(int family, int state, bool dark) const;
 
 Q_SIGNALS:
