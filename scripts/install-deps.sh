@@ -11,7 +11,7 @@ PKGS=(
   qml6-module-qt5compat-graphicaleffects
   qml6-module-qtquick-shapes
   libqt6svg6 libqt6opengl6-dev qt6-qpa-plugins
-  libglib2.0-dev libsystemd-dev libcanberra-dev
+  libglib2.0-dev libsystemd-dev libcanberra-dev sound-theme-freedesktop
   dbus dbus-x11 python3-dbusmock python3-gi
   xvfb xauth x11-utils xdotool imagemagick
   rime-data-pinyin-simp unicode-data

@@ -69,13 +69,13 @@ QString YDesktopServices::soundEffectName(SystemSoundEffect effect)
 {
     switch (effect) {
     case SSE_Notifications: return QStringLiteral("message-new-instant");
-    case SSE_Screenshot: return QStringLiteral("camera-shutter");
+    case SSE_Screenshot: return QStringLiteral("screen-capture");
     case SSE_EmptyTrash: return QStringLiteral("trash-empty");
-    case SSE_SendFileComplete: return QStringLiteral("complete-copy");
-    case SSE_BootUp: return QStringLiteral("desktop-login");
-    case SSE_Shutdown: return QStringLiteral("system-shutdown");
-    case SSE_Logout: return QStringLiteral("desktop-logout");
-    case SSE_WakeUp: return QStringLiteral("suspend-resume");
+    case SSE_SendFileComplete: return QStringLiteral("complete");
+    case SSE_BootUp: return QStringLiteral("service-login");
+    case SSE_Shutdown: return QStringLiteral("service-logout");
+    case SSE_Logout: return QStringLiteral("service-logout");
+    case SSE_WakeUp: return QStringLiteral("power-plug");
     case SSE_Error: return QStringLiteral("dialog-error");
     }
     return QString();
@@ -112,7 +112,7 @@ bool YDesktopServices::showFolders(const QStringList &localFilePaths, const QStr
     QStringList uris;
     for (const QString &path : localFilePaths) {
         if (!path.isEmpty())
-            uris << QUrl::fromLocalFile(path).toString();
+            uris << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     }
     if (uris.isEmpty())
         return false;
