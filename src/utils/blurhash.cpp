@@ -112,7 +112,7 @@ public:
         m_threshold[0] = 0;
         m_threshold[256] = std::numeric_limits<double>::infinity();
         int k = 0;
-        for (int b = 0; b < kBuckets; ++b) {
+        for (int b = 0; b <= kBuckets; ++b) {
             // b / kBuckets is exact: kBuckets is a power of two.
             const double start = double(b) / kBuckets;
             while (k < 255 && m_threshold[size_t(k + 1)] <= start)
@@ -123,10 +123,9 @@ public:
 
     uint8_t operator()(double v) const
     {
-        if (!(v > 0))
-            return 0;
-        if (v >= 1)
-            return 255;
+        // Clamped without branches; NaN counts as 0, and 1 has a bucket of its own.
+        v = v > 0 ? v : 0.0;
+        v = v < 1 ? v : 1.0;
         const int k = m_bucketStart[size_t(v * kBuckets)];
         return uint8_t(k + (m_threshold[size_t(k + 1)] <= v));
     }
@@ -147,7 +146,7 @@ private:
     }
 
     std::array<double, 257> m_threshold{};
-    std::array<uint8_t, kBuckets> m_bucketStart{};
+    std::array<uint8_t, kBuckets + 1> m_bucketStart{};
 };
 
 const SrgbEncoder &srgbEncoder()
@@ -162,7 +161,7 @@ std::vector<T> cosineTable(size_t n, size_t components)
     std::vector<T> table(n * components);
     for (size_t p = 0; p < n; ++p)
         for (size_t c = 0; c < components; ++c)
-            table[p * components + c] = T(std::cos(kPi * double(p) * double(c) / double(n)));
+            table[p * components + c] = p && c ? T(std::cos(kPi * double(p) * double(c) / double(n))) : T(1);
     return table;
 }
 
@@ -203,7 +202,7 @@ public:
         // One row of cosines per x component, so that a row of pixels is a dot product.
         for (size_t i = 0; i < nx; ++i)
             for (size_t x = 0; x < width; ++x)
-                m_cosX[i * width + x] = float(std::cos(kPi * double(x) * double(i) / double(width)));
+                m_cosX[i * width + x] = x && i ? float(std::cos(kPi * double(x) * double(i) / double(width))) : 1.0f;
     }
 
     template<typename Layout>
