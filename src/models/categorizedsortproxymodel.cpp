@@ -1,10 +1,10 @@
 #include "categorizedsortproxymodel.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include "appitem.h"
 #include "appsmodel.h"
-#include "searchfilterproxymodel.h"
 
 namespace {
 QChar upperFirst(const QString &text)
@@ -33,6 +33,12 @@ CategorizedSortProxyModel::CategorizedSortProxyModel(QAbstractItemModel *sourceM
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     setSourceModel(sourceModel);
     m_patternNotifier = SearchFilterProxyModel::watchFilterPattern(this);
+}
+
+void CategorizedSortProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    m_texts.watch(sourceModel, this);
+    QSortFilterProxyModel::setSourceModel(sourceModel);
 }
 
 CategorizedSortProxyModel::CategoryType CategorizedSortProxyModel::categoryType() const
@@ -75,8 +81,12 @@ QStringList CategorizedSortProxyModel::alphabetarySections() const
 
 bool CategorizedSortProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    return SearchFilterProxyModel::matches(sourceModel()->index(sourceRow, 0, sourceParent),
-                                           filterRegularExpression());
+    const QRegularExpression pattern = filterRegularExpression();
+    if (pattern.pattern().isEmpty())
+        return true;
+    SearchFilterProxyModel::Texts scratch;
+    return SearchFilterProxyModel::matches(
+        m_texts.texts(sourceModel()->index(sourceRow, 0, sourceParent), scratch), pattern);
 }
 
 bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
@@ -91,8 +101,12 @@ bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QM
         return sourceLeft.row() < sourceRight.row();
     }
 
-    const QString left = sourceLeft.data(AppsModel::TransliteratedRole).toString();
-    const QString right = sourceRight.data(AppsModel::TransliteratedRole).toString();
+    SearchFilterProxyModel::Texts leftScratch;
+    SearchFilterProxyModel::Texts rightScratch;
+    const SearchFilterProxyModel::Texts &leftTexts = m_texts.texts(sourceLeft, leftScratch);
+    const SearchFilterProxyModel::Texts &rightTexts = m_texts.texts(sourceRight, rightScratch);
+    const QString &left = leftTexts.transliteration;
+    const QString &right = rightTexts.transliteration;
     const QChar l = upperFirst(left);
     const QChar r = upperFirst(right);
     if (l != r)
@@ -100,8 +114,8 @@ bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QM
 
     // Same section: names written with the section letter itself come before
     // those that only reach it through their transliteration.
-    const QChar a = upperFirst(sourceLeft.data(Qt::DisplayRole).toString());
-    const QChar b = upperFirst(sourceRight.data(Qt::DisplayRole).toString());
+    const QChar a = upperFirst(leftTexts.name);
+    const QChar b = upperFirst(rightTexts.name);
     if (a == l && b != l)
         return true;
     if (b == l && a != l)

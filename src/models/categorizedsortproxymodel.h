@@ -4,6 +4,8 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include "searchfilterproxymodel.h"
+
 // The windowed frame's list: searched like SearchFilterProxyModel, sorted
 // alphabetically by transliteration or by launcher category.
 class CategorizedSortProxyModel : public QSortFilterProxyModel
@@ -30,6 +32,8 @@ public:
     // The process uses instance(); tests give their own source.
     explicit CategorizedSortProxyModel(QAbstractItemModel *sourceModel, QObject *parent = nullptr);
 
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
+
     CategoryType categoryType() const;
     void setCategoryType(CategoryType type);
     QString sortRoleName() const;
@@ -39,5 +43,6 @@ protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
 
 private:
+    SearchFilterProxyModel::TextCache m_texts;
     QPropertyNotifier m_patternNotifier;
 };

@@ -10,7 +10,8 @@
 
 namespace {
 // Initials depend on the name alone and cost a dictionary walk each, so they are
-// kept across keystrokes; the bound only matters when names keep changing.
+// shared by every proxy and outlive a rescan; the bound only matters when names
+// keep changing.
 constexpr int MaxCachedInitials = 8192;
 
 QString joinedInitials(const QString &name)
@@ -25,7 +26,78 @@ QString joinedInitials(const QString &name)
     cache.insert(name, initials);
     return initials;
 }
+
+bool isEmptyPattern(const QRegularExpression &pattern)
+{
+    // An empty expression is found in every text.
+    return pattern.pattern().isEmpty();
+}
 } // namespace
+
+SearchFilterProxyModel::TextCache::~TextCache()
+{
+    watch(nullptr, nullptr);
+}
+
+void SearchFilterProxyModel::TextCache::watch(QAbstractItemModel *source, QObject *context)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        QObject::disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    clear();
+    if (!source)
+        return;
+
+    // Any change may move rows or rename them: forget everything, refill lazily.
+    const auto drop = [this] { clear(); };
+    using M = QAbstractItemModel;
+    m_connections = {
+        QObject::connect(source, &M::dataChanged, context, drop),
+        QObject::connect(source, &M::rowsAboutToBeInserted, context, drop),
+        QObject::connect(source, &M::rowsInserted, context, drop),
+        QObject::connect(source, &M::rowsAboutToBeRemoved, context, drop),
+        QObject::connect(source, &M::rowsRemoved, context, drop),
+        QObject::connect(source, &M::rowsAboutToBeMoved, context, drop),
+        QObject::connect(source, &M::rowsMoved, context, drop),
+        QObject::connect(source, &M::columnsInserted, context, drop),
+        QObject::connect(source, &M::columnsRemoved, context, drop),
+        QObject::connect(source, &M::columnsMoved, context, drop),
+        QObject::connect(source, &M::layoutAboutToBeChanged, context, drop),
+        QObject::connect(source, &M::layoutChanged, context, drop),
+        QObject::connect(source, &M::modelAboutToBeReset, context, drop),
+        QObject::connect(source, &M::modelReset, context, drop),
+        QObject::connect(source, &QObject::destroyed, context, [this] {
+            m_source = nullptr;
+            clear();
+        }),
+    };
+}
+
+const SearchFilterProxyModel::Texts &SearchFilterProxyModel::TextCache::texts(const QModelIndex &sourceIndex,
+                                                                              Texts &scratch) const
+{
+    const int row = sourceIndex.row();
+    // Only top-level rows of the watched model are kept; anything else is read afresh.
+    if (!m_source || sourceIndex.model() != m_source || sourceIndex.parent().isValid() || sourceIndex.column() != 0) {
+        scratch = textsOf(sourceIndex);
+        return scratch;
+    }
+    const int rows = m_source->rowCount();
+    if (m_rows.size() != rows) {
+        m_rows.clear();
+        m_rows.resize(rows);
+    }
+    Texts &entry = m_rows[row];
+    if (!entry.valid)
+        entry = textsOf(sourceIndex);
+    return entry;
+}
+
+void SearchFilterProxyModel::TextCache::clear() const
+{
+    m_rows.clear();
+}
 
 SearchFilterProxyModel &SearchFilterProxyModel::instance()
 {
@@ -41,26 +113,41 @@ SearchFilterProxyModel::SearchFilterProxyModel(QAbstractItemModel *sourceModel, 
     m_patternNotifier = watchFilterPattern(this);
 }
 
+void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    m_texts.watch(sourceModel, this);
+    QSortFilterProxyModel::setSourceModel(sourceModel);
+}
+
+SearchFilterProxyModel::Texts SearchFilterProxyModel::textsOf(const QModelIndex &sourceIndex)
+{
+    Texts texts;
+    texts.name = sourceIndex.data(Qt::DisplayRole).toString();
+    texts.transliteration = sourceIndex.data(AppsModel::TransliteratedRole).toString();
+    texts.initials = joinedInitials(texts.name);
+    texts.valid = true;
+    return texts;
+}
+
 bool SearchFilterProxyModel::matches(const QModelIndex &sourceIndex, const QRegularExpression &pattern)
 {
-    // An empty expression is found in every text.
-    if (pattern.pattern().isEmpty())
+    return isEmptyPattern(pattern) || matches(textsOf(sourceIndex), pattern);
+}
+
+bool SearchFilterProxyModel::matches(const Texts &texts, const QRegularExpression &pattern)
+{
+    if (isEmptyPattern(pattern))
         return true;
     // Never found; asking would only log the same complaint once per row.
     if (!pattern.isValid())
         return false;
-
-    const QString name = sourceIndex.data(Qt::DisplayRole).toString();
-    if (name.contains(pattern))
+    if (texts.name.contains(pattern))
         return true;
-
     // Texts equal to one already tried cannot match either.
-    const QString transliteration = sourceIndex.data(AppsModel::TransliteratedRole).toString();
-    if (transliteration != name && transliteration.contains(pattern))
+    if (texts.transliteration != texts.name && texts.transliteration.contains(pattern))
         return true;
-
-    const QString initials = joinedInitials(name);
-    return initials != name && initials != transliteration && initials.contains(pattern);
+    return texts.initials != texts.name && texts.initials != texts.transliteration
+        && texts.initials.contains(pattern);
 }
 
 QPropertyNotifier SearchFilterProxyModel::watchFilterPattern(QSortFilterProxyModel *proxy)
@@ -74,5 +161,9 @@ QPropertyNotifier SearchFilterProxyModel::watchFilterPattern(QSortFilterProxyMod
 
 bool SearchFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    return matches(sourceModel()->index(sourceRow, 0, sourceParent), filterRegularExpression());
+    const QRegularExpression pattern = filterRegularExpression();
+    if (isEmptyPattern(pattern))
+        return true;
+    Texts scratch;
+    return matches(m_texts.texts(sourceModel()->index(sourceRow, 0, sourceParent), scratch), pattern);
 }

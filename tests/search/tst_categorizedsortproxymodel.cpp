@@ -219,6 +219,21 @@ void TestCategorizedSortProxyModel::followsSource()
     QCOMPARE(Fixture::ids(proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
     proxy.setFilterRegularExpression(QString());
     QCOMPARE(proxy.rowCount(), model.rowCount());
+
+    // Rows shifted or reordered underneath, then sorted again by name.
+    Fixture::append(model, "Zed", "zed.desktop", Cat::Chat);
+    auto *first = new AppItem(QStringLiteral("first.desktop"));
+    first->setDisplayName(QStringLiteral("Mail"));
+    model.insertRow(0, first);
+    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(Fixture::names(proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
+    model.sort(0, Qt::DescendingOrder);
+    model.item(0)->setText(QStringLiteral("Bravo"));
+    QCOMPARE(Fixture::names(proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
+    model.removeRows(0, 3);
+    proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
+    QCOMPARE(Fixture::names(proxy), "Archive|Mail");
+    QCOMPARE(proxy.alphabetarySections(), QStringList({"A", "M"}));
 }
 
 int main(int argc, char *argv[])

@@ -127,6 +127,19 @@ void TestSearchFilterProxyModel::followsSource()
     QCOMPARE(Fixture::names(proxy), "音乐|Files|网易云音乐");
     source.item(1)->setData(QStringLiteral("Archive"), Qt::DisplayRole);
     QCOMPARE(Fixture::names(proxy), "音乐|网易云音乐");
+
+    // Rows shifted or reordered underneath: the next keystroke reads the right names.
+    auto *first = new AppItem(QStringLiteral("first.desktop"));
+    first->setDisplayName(QStringLiteral("Feed"));
+    source.insertRow(0, first);
+    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^t"));
+    QCOMPARE(Fixture::names(proxy), "Feed|音乐|网易云音乐|Terminal");
+    source.sort(0);
+    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^a"));
+    QCOMPARE(Fixture::names(proxy), "Archive|Feed|网易云音乐|音乐");
+    source.removeRows(0, 2);
+    proxy.setFilterRegularExpression(QStringLiteral("^t|^yin"));
+    QCOMPARE(Fixture::names(proxy), "Terminal|音乐");
 }
 
 int main(int argc, char *argv[])
