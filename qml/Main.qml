@@ -1,34 +1,119 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
+import QtQuick.Layouts
+import org.tavrin.ytk
+import org.tavrin.ytk.style
 import org.tavrin.startgrid 1.0
+import "categories.js" as Categories
+import "windowplacement.js" as Placement
 
 QtObject {
     id: root
 
+    property Palette appTextColor: Palette {
+        normal {
+            common: Qt.rgba(0, 0, 0, 1)
+            crystal: Qt.rgba(0, 0, 0, 1)
+        }
+        normalDark {
+            common: Qt.rgba(1, 1, 1, 0.7)
+            crystal: Qt.rgba(1, 1, 1, 0.7)
+        }
+    }
+
     readonly property size windowedFrameSize: Qt.size(680, 500)
+    readonly property var primaryScreen: Qt.application.screens.length > 0 ? Qt.application.screens[0] : null
+    readonly property real primaryScreenRatio: primaryScreen ? primaryScreen.devicePixelRatio : 1.0
+
+    function getCategoryName(section) {
+        return Categories.categoryName(section)
+    }
+
+    function launchApp(desktopId) {
+        if (DebugHelper.avoidLaunchApp) {
+            YTK.sendSystemMessage("kyx-startgrid (debug)",
+                                  "clicked " + desktopId + " but won't attempt to launch it cause it's debug mode",
+                                  "dialog-warning")
+        } else {
+            DesktopIntegration.launchByDesktopId(desktopId)
+        }
+        if (!DebugHelper.avoidHideWindow)
+            LauncherController.visible = false
+    }
+
+    // Folders have no context menu.
+    function showContextMenu(obj, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+        if (folderIcons)
+            return null
+        const menu = contextMenuComponent.createObject(obj, {
+            display: model.display,
+            desktopId: model.desktopId,
+            iconName: model.iconName,
+            isFavoriteItem: isFavoriteItem,
+            hideFavoriteMenu: hideFavoriteMenu,
+            hideDisplayScalingMenu: Math.abs(root.primaryScreenRatio - 1.0) < 0.0001
+        })
+        menu.closed.connect(menu.destroy)
+        menu.popup()
+        return menu
+    }
+
+    function descaledRect(rect) {
+        return Placement.descaled(rect, root.primaryScreenRatio)
+    }
 
     function updateWindowVisibilityAndPosition() {
         if (!LauncherController.visible)
             return
         if (LauncherController.currentFrame === "WindowedFrame") {
-            windowedFrameWindow.setGeometry(0, 0, windowedFrameSize.width, windowedFrameSize.height)
+            const pos = Placement.windowedFramePosition(
+                DesktopIntegration.dockGeometry, DesktopIntegration.dockPosition,
+                DesktopIntegration.dockSpacing,
+                root.primaryScreen ? root.primaryScreen.width : 0,
+                root.primaryScreen ? root.primaryScreen.height : 0,
+                root.primaryScreenRatio, windowedFrameSize.width, windowedFrameSize.height)
+            // the windowed frame follows the system theme
+            ApplicationHelper.setPaletteType(ApplicationHelper.UnknownType)
+            windowedFrameWindow.setGeometry(pos.x, pos.y, windowedFrameSize.width, windowedFrameSize.height)
             windowedFrameWindow.requestActivate()
         } else {
-            fullscreenFrameWindow.setGeometry(Screen.virtualX, Screen.virtualY, Screen.width, Screen.height)
+            ApplicationHelper.setPaletteType(ApplicationHelper.DarkType)
+            if (DesktopIntegration.environmentVariable("KYX_CURRENT_COMPOSITOR") !== "GlassBay") {
+                const s = root.primaryScreen
+                if (s)
+                    fullscreenFrameWindow.setGeometry(s.virtualX, s.virtualY, s.width, s.height)
+            } else {
+                fullscreenFrameWindow.showFullScreen()
+            }
             fullscreenFrameWindow.requestActivate()
         }
     }
 
-    property var windowedFrameWindow: ApplicationWindow {
+    property Component contextMenuComponent: Component {
+        AppItemMenu {}
+    }
+
+    property Connections dockConnection: Connections {
+        target: DesktopIntegration
+        function onDockGeometryChanged() {
+            root.updateWindowVisibilityAndPosition()
+        }
+    }
+
+    property ApplicationWindow windowedFrameWindow: ApplicationWindow {
+        id: windowedWindow
         objectName: "WindowedFrameApplicationWindow"
-        title: "Windowed Frame"
+        title: "kyx-startgrid"
         visible: LauncherController.visible && LauncherController.currentFrame === "WindowedFrame"
         width: root.windowedFrameSize.width
         height: root.windowedFrameSize.height
         flags: DebugHelper.useRegularWindow ? Qt.Window
                                             : (Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.Tool)
         color: "transparent"
+        YWindow.enabled: !DebugHelper.useRegularWindow
+        YWindow.enableSystemResize: false
+        YWindow.enableSystemMove: false
 
         onVisibleChanged: root.updateWindowVisibilityAndPosition()
 
@@ -40,7 +125,19 @@ QtObject {
             }
         }
 
+        StyledBehindWindowBlur {
+            control: windowedWindow.contentItem
+            anchors.fill: parent
+        }
+
+        InsideBoxBorder {
+            anchors.fill: parent
+            radius: windowedWindow.YWindow.windowRadius
+            color: YTK.themeType === ApplicationHelper.DarkType ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.12)
+        }
+
         Loader {
+            objectName: "WindowedFrameLoader"
             anchors.fill: parent
             focus: true
             source: "WindowedFrame.qml"
@@ -49,20 +146,27 @@ QtObject {
         }
     }
 
-    property var fullscreenFrameWindow: ApplicationWindow {
+    property ApplicationWindow fullscreenFrameWindow: ApplicationWindow {
+        id: fullscreenWindow
         objectName: "FullscreenFrameApplicationWindow"
-        title: "Fullscreen Frame"
+        title: "kyx-startgrid"
         visible: LauncherController.visible && LauncherController.currentFrame !== "WindowedFrame"
-        width: Screen.width
-        height: Screen.height
+        width: root.primaryScreen ? root.primaryScreen.width : Screen.width
+        height: root.primaryScreen ? root.primaryScreen.height : Screen.height
         flags: DebugHelper.useRegularWindow ? Qt.Window : (Qt.FramelessWindowHint | Qt.Tool)
+        YWindow.enabled: !DebugHelper.useRegularWindow
+        YWindow.enableSystemResize: false
+        YWindow.enableSystemMove: false
 
+        // Also when shown straight into this frame, so that it gets its dark
+        // palette and its place, not only after a switch from the windowed one.
         onVisibleChanged: {
             if (visible)
-                requestActivate()
+                root.updateWindowVisibilityAndPosition()
         }
 
         Loader {
+            objectName: "FullscreenFrameLoader"
             anchors.fill: parent
             focus: true
             source: "FullscreenFrame.qml"
@@ -71,27 +175,89 @@ QtObject {
         }
     }
 
-    // Opened from the debug badge; its content exists only while it is shown.
-    property var debugDialog: Window {
+    // Its content exists only while it is shown.
+    property DialogWindow debugDialog: DialogWindow {
+        id: debugWindow
         title: "Debug"
         width: 400
         height: 400
         minimumWidth: 400
-        minimumHeight: 400
         maximumWidth: 400
+        minimumHeight: 400
         maximumHeight: 400
-
-        function open() {
-            show()
-            raise()
-            requestActivate()
-        }
 
         Loader {
             anchors.fill: parent
-            anchors.margins: 20
-            active: parent.visible
+            anchors.topMargin: 10
+            active: debugWindow.visible
             source: "DebugDialog.qml"
+        }
+    }
+
+    property DialogWindow confirmUninstallDlg: DialogWindow {
+        id: uninstallDialog
+        objectName: "confirmUninstallDlg"
+
+        property string appId
+        property string appName
+
+        title: ""
+        minimumWidth: uninstallContent.implicitWidth + 2 * Style.dialogWindow.contentHMargin
+        maximumWidth: minimumWidth
+        minimumHeight: uninstallContent.implicitHeight + Style.dialogWindow.titleBarHeight
+        maximumHeight: minimumHeight
+        width: minimumWidth
+        height: minimumHeight
+
+        ColumnLayout {
+            id: uninstallContent
+            width: parent.width
+            spacing: 0
+
+            Label {
+                objectName: "uninstallQuestion"
+                Layout.preferredWidth: 400
+                Layout.margins: 10
+                font: YTK.fontManager.t5
+                text: qsTr("Are you sure you want to uninstall %1?").arg(uninstallDialog.appName)
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 20
+                Layout.bottomMargin: 20
+                spacing: 0
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.preferredHeight: cancelButton.implicitHeight
+                    Button {
+                        id: cancelButton
+                        objectName: "uninstallCancel"
+                        anchors.centerIn: parent
+                        text: qsTr("Cancel")
+                        onClicked: uninstallDialog.close()
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.preferredHeight: confirmButton.implicitHeight
+                    WarningButton {
+                        id: confirmButton
+                        objectName: "uninstallConfirm"
+                        anchors.centerIn: parent
+                        text: qsTr("Confirm")
+                        onClicked: {
+                            DesktopIntegration.uninstallApp(uninstallDialog.appId)
+                            uninstallDialog.close()
+                        }
+                    }
+                }
+            }
         }
     }
 

@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import org.tavrin.startgrid 1.0
+
+// The context menu of one application. Texts and states are read once, when
+// the menu is made; a toggling entry asks again when it is triggered.
+Loader {
+    id: menuLoader
+
+    property string display
+    property string desktopId
+    property string iconName
+    property bool isFavoriteItem: false
+    property bool hideFavoriteMenu: false
+    property bool hideDisplayScalingMenu: false
+    property bool popupPending: false
+
+    signal closed()
+
+    function popup() {
+        popupPending = true
+        active = true
+        if (status === Loader.Ready)
+            openLoadedMenu()
+    }
+
+    function openLoadedMenu() {
+        if (!popupPending || !item)
+            return
+        popupPending = false
+        item.popup()
+    }
+
+    asynchronous: true
+    active: true
+    onLoaded: openLoadedMenu()
+
+    sourceComponent: Menu {
+        id: menu
+
+        readonly property bool showPin: menuLoader.isFavoriteItem && !menuLoader.hideFavoriteMenu
+        readonly property bool showFavorite: !menuLoader.hideFavoriteMenu
+
+        onClosed: menuLoader.closed()
+
+        Connections {
+            target: LauncherController
+            function onVisibleChanged(visible) {
+                if (!visible)
+                    menu.close()
+            }
+        }
+
+        MenuItem {
+            objectName: "openEntry"
+            text: qsTr("Open")
+            onTriggered: launchApp(menuLoader.desktopId)
+        }
+
+        MenuSeparator {}
+
+        MenuItem {
+            objectName: "pinEntry"
+            visible: menu.showPin
+            height: visible ? implicitHeight : 0
+            text: qsTr("Pin to Top")
+            onTriggered: FavoritedProxyModel.pinToTop(menuLoader.desktopId)
+        }
+
+        MenuItem {
+            objectName: "favoriteEntry"
+            visible: menu.showFavorite
+            height: visible ? implicitHeight : 0
+            text: FavoritedProxyModel.exists(menuLoader.desktopId) ? qsTr("Remove from favorites")
+                                                                  : qsTr("Add to favorites")
+            onTriggered: {
+                if (FavoritedProxyModel.exists(menuLoader.desktopId))
+                    FavoritedProxyModel.removeFavorite(menuLoader.desktopId)
+                else
+                    FavoritedProxyModel.addFavorite(menuLoader.desktopId)
+            }
+        }
+
+        MenuSeparator {
+            objectName: "favoriteSeparator"
+            visible: menu.showPin && menu.showFavorite
+            height: visible ? implicitHeight : 0
+        }
+
+        MenuItem {
+            objectName: "desktopEntry"
+            text: DesktopIntegration.isOnDesktop(menuLoader.desktopId) ? qsTr("Remove from desktop")
+                                                                      : qsTr("Send to desktop")
+            onTriggered: {
+                if (DesktopIntegration.isOnDesktop(menuLoader.desktopId))
+                    DesktopIntegration.removeFromDesktop(menuLoader.desktopId)
+                else
+                    DesktopIntegration.sendToDesktop(menuLoader.desktopId)
+            }
+        }
+
+        MenuItem {
+            objectName: "dockEntry"
+            text: DesktopIntegration.isDockedApp(menuLoader.desktopId) ? qsTr("Remove from dock")
+                                                                      : qsTr("Send to dock")
+            onTriggered: {
+                if (DesktopIntegration.isDockedApp(menuLoader.desktopId))
+                    DesktopIntegration.removeFromDock(menuLoader.desktopId)
+                else
+                    DesktopIntegration.sendToDock(menuLoader.desktopId)
+            }
+        }
+
+        MenuSeparator {}
+
+        MenuItem {
+            objectName: "startupEntry"
+            text: DesktopIntegration.isAutoStart(menuLoader.desktopId) ? qsTr("Remove from startup")
+                                                                      : qsTr("Add to startup")
+            onTriggered: DesktopIntegration.setAutoStart(menuLoader.desktopId,
+                                                         !DesktopIntegration.isAutoStart(menuLoader.desktopId))
+        }
+
+        MenuItem {
+            objectName: "scalingEntry"
+            visible: !menuLoader.hideDisplayScalingMenu
+            height: visible ? implicitHeight : 0
+            text: qsTr("Disable display scaling")
+            checkable: true
+            checked: Math.abs(DesktopIntegration.scaleFactor(menuLoader.desktopId) - 1.0) < 0.0001
+            // the click has toggled the check already
+            onTriggered: DesktopIntegration.setScaleFactor(menuLoader.desktopId, checked ? 1 : 0)
+        }
+
+        MenuItem {
+            objectName: "uninstallEntry"
+            text: qsTr("Uninstall")
+            enabled: !DesktopIntegration.appIsCompulsoryForDesktop(menuLoader.desktopId)
+            onTriggered: {
+                LauncherController.visible = false
+                confirmUninstallDlg.appName = menuLoader.display
+                confirmUninstallDlg.appId = menuLoader.desktopId
+                confirmUninstallDlg.icon = menuLoader.iconName
+                confirmUninstallDlg.show()
+            }
+        }
+    }
+}

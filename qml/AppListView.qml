@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import org.tavrin.ytk
+import org.tavrin.startgrid 1.0
+
+// The application list of the windowed frame, in sections by letter or by category.
+FocusScope {
+    id: appList
+
+    property alias model: listView.model
+    readonly property alias listView: listView
+    readonly property bool alphabetical: CategorizedSortProxyModel.sortRoleName === "transliterated"
+
+    signal sectionHeaderClicked(int categoryType)
+
+    function positionViewAtBeginning() {
+        listView.positionViewAtBeginning()
+    }
+
+    // Puts the item's top expectedHighlightBegin pixels below the list's top.
+    function scrollToIndex(index, expectedHighlightBegin) {
+        const oldSnapMode = listView.snapMode
+        const oldHighlightBegin = listView.preferredHighlightBegin
+        listView.preferredHighlightBegin = expectedHighlightBegin
+        listView.snapMode = ListView.SnapToItem
+        listView.positionViewAtIndex(index, ListView.SnapPosition)
+        listView.preferredHighlightBegin = oldHighlightBegin
+        listView.snapMode = oldSnapMode
+    }
+
+    function scrollToAlphabetCategory(character) {
+        const model = CategorizedSortProxyModel
+        const rows = model.rowCount()
+        for (let i = 0; i < rows; ++i) {
+            const transliterated = String(model.data(model.index(i, 0), 4096) || "")
+            if (transliterated.charAt(0).toUpperCase() === character) {
+                listView.currentIndex = i
+                // a section heading is 35 high: keep the letter's heading in view
+                scrollToIndex(i, 35)
+                return
+            }
+        }
+    }
+
+    ListView {
+        id: listView
+        objectName: "appListView"
+        anchors.fill: parent
+        clip: true
+        focus: true
+        activeFocusOnTab: true
+        highlightFollowsCurrentItem: true
+        highlightMoveDuration: 0
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+
+        section.property: CategorizedSortProxyModel.sortRoleName
+        section.criteria: appList.alphabetical ? ViewSection.FirstCharacter : ViewSection.FullString
+        section.labelPositioning: ViewSection.InlineLabels
+        section.delegate: ToolButton {
+            id: sectionHeading
+            required property string section
+
+            width: listView.width
+            height: 35
+            focusPolicy: Qt.NoFocus
+            enabled: appList.alphabetical
+            // a heading is not a disabled control even where it cannot be clicked
+            ColorSelector.disabled: false
+            onClicked: appList.sectionHeaderClicked(CategorizedSortProxyModel.categoryType)
+
+            contentItem: Row {
+                spacing: 3
+                leftPadding: 4
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: appList.alphabetical ? sectionHeading.section.toUpperCase()
+                                               : getCategoryName(sectionHeading.section)
+                    font: LauncherController.boldFont(YTK.fontManager.t6)
+                    color: sectionHeading.palette.windowText
+                }
+            }
+        }
+
+        highlight: Item {
+            FocusBoxBorder {
+                anchors.fill: parent
+                anchors.margins: 4
+                radius: 4
+                color: listView.palette.highlight
+                visible: listView.activeFocus
+            }
+        }
+
+        ScrollBar.vertical: ScrollBar {}
+
+        Keys.onPressed: function (event) {
+            if (!appList.alphabetical)
+                return
+            // the text too: a letter with Ctrl held is a shortcut, not a jump
+            const isLetter = event.key >= Qt.Key_A && event.key <= Qt.Key_Z && /^[a-zA-Z]$/.test(event.text)
+            if (isLetter || event.text === "#" || event.text === "&") {
+                appList.scrollToAlphabetCategory(event.text.toUpperCase())
+                event.accepted = true
+            }
+        }
+
+        onActiveFocusChanged: {
+            if (activeFocus)
+                appList.scrollToIndex(currentIndex, 0)
+        }
+    }
+}

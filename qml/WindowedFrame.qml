@@ -1,0 +1,295 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQml.Models
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+import org.tavrin.startgrid 1.0
+
+// The compact launcher: sidebar, sectioned application list with search, favourites.
+StackView {
+    id: frame
+    objectName: "WindowedFrame"
+
+    readonly property alias baseLayer: baseLayer
+    readonly property alias appList: appList
+    readonly property alias searchEdit: searchEdit
+    readonly property alias favoriteGrid: favoriteGrid
+
+    function isPrintable(text) {
+        // control characters (Return, Escape, Backspace) carry text too
+        return text.length > 0 && text !== "\t" && text !== " " && text.charCodeAt(0) >= 0x20
+            && text.charCodeAt(0) !== 0x7f
+    }
+
+    function resetOnHide() {
+        if (frame.depth > 1)
+            frame.pop(null, StackView.Immediate)
+        searchEdit.text = ""
+        baseLayer.forceActiveFocus()
+        appList.positionViewAtBeginning()
+        favoriteGrid.positionViewAtBeginning()
+    }
+
+    focus: true
+    initialItem: baseLayer
+
+    Keys.onPressed: function (event) {
+        const printable = frame.isPrintable(event.text)
+        if (printable && frame.depth > 1)
+            frame.pop()
+        if (printable && !searchEdit.activeFocus && searchEdit.text.length === 0) {
+            searchEdit.forceActiveFocus()
+            searchEdit.text = event.text
+            event.accepted = true
+            return
+        }
+        if (event.key === Qt.Key_Escape) {
+            if (!DebugHelper.avoidHideWindow)
+                LauncherController.visible = false
+            event.accepted = true
+        }
+    }
+
+    Connections {
+        target: LauncherController
+        function onVisibleChanged(visible) {
+            if (!visible)
+                frame.resetOnHide()
+        }
+    }
+
+    Component {
+        id: letterPageComponent
+        AlphabetCategory {
+            onBackClicked: frame.pop()
+            onCategoryClicked: function (character) {
+                appList.scrollToAlphabetCategory(character)
+                frame.pop()
+            }
+        }
+    }
+
+    Control {
+        id: baseLayer
+        objectName: "WindowedFrame-BaseLayer"
+
+        property Palette textColor: appTextColor
+
+        focus: true
+        padding: 0
+        focusPolicy: Qt.NoFocus
+        palette.windowText: ColorSelector.textColor
+        palette.buttonText: ColorSelector.textColor
+        palette.text: ColorSelector.textColor
+
+        contentItem: RowLayout {
+            spacing: 0
+
+            // sidebar
+            ColumnLayout {
+                Layout.fillHeight: true
+                Layout.leftMargin: 10
+                Layout.topMargin: 10
+                Layout.bottomMargin: 10
+                spacing: 2
+
+                SidebarButton {
+                    objectName: "fullscreenButton"
+                    icon.name: "launcher_fullscreen"
+                    Accessible.name: "Fullscreen"
+                    onClicked: LauncherController.currentFrame = "FullscreenFrame"
+                }
+                SidebarButton {
+                    objectName: "categoryModeButton"
+                    icon.name: "title-icon"
+                    checked: CategorizedSortProxyModel.categoryType === CategorizedSortProxyModel.KYXCategory
+                    onClicked: CategorizedSortProxyModel.categoryType = CategorizedSortProxyModel.KYXCategory
+                }
+                SidebarButton {
+                    objectName: "alphabetModeButton"
+                    icon.name: "letter-icon"
+                    checked: CategorizedSortProxyModel.categoryType === CategorizedSortProxyModel.Alphabetary
+                    onClicked: CategorizedSortProxyModel.categoryType = CategorizedSortProxyModel.Alphabetary
+                }
+                Item {
+                    Layout.fillHeight: true
+                }
+                FolderButton { icon.name: "folder-desktop-symbolic"; tip: "桌面"; folder: "/Desktop" }
+                FolderButton { icon.name: "folder-videos-symbolic"; tip: "视频"; folder: "/Videos" }
+                FolderButton { icon.name: "folder-music-symbolic"; tip: "音乐"; folder: "/Music" }
+                FolderButton { icon.name: "folder-images-symbolic"; tip: "图片"; folder: "/Pictures" }
+                FolderButton { icon.name: "folder-documents-symbolic"; tip: "文档"; folder: "/Documents" }
+                FolderButton { icon.name: "folder-download-symbolic"; tip: "下载"; folder: "/Downloads" }
+                SidebarButton {
+                    objectName: "controlCenterButton"
+                    icon.name: "setting"
+                    tip: qsTr("Control Center")
+                    onClicked: DesktopIntegration.openSystemSettings()
+                }
+                SidebarButton {
+                    objectName: "powerButton"
+                    icon.name: "shutdown"
+                    tip: qsTr("Power")
+                    onClicked: DesktopIntegration.openShutdownScreen()
+                }
+            }
+
+            // application list and search
+            Item {
+                Layout.preferredWidth: 220
+                Layout.fillHeight: true
+                Layout.leftMargin: 5
+                Layout.rightMargin: 5
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: YTK.themeType === ApplicationHelper.DarkType ? "#666666" : "#AAAAAA"
+                    opacity: 0.1
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+
+                    AppListView {
+                        id: appList
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.leftMargin: 10
+                        Layout.rightMargin: 10
+                        Layout.topMargin: 10
+                        model: DelegateModel {
+                            model: CategorizedSortProxyModel
+                            delegate: AppListRow {}
+                        }
+                        onSectionHeaderClicked: function (categoryType) {
+                            if (categoryType !== CategorizedSortProxyModel.Alphabetary)
+                                return
+                            frame.push(letterPageComponent, {
+                                existingSections: CategorizedSortProxyModel.alphabetarySections()
+                            })
+                        }
+                    }
+
+                    SearchEdit {
+                        id: searchEdit
+                        objectName: "searchEdit"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 30
+                        Layout.leftMargin: 18
+                        Layout.rightMargin: 18
+                        Layout.topMargin: 10
+                        Layout.bottomMargin: 14
+                        placeholder: qsTr("Search")
+                        onTextChanged: CategorizedSortProxyModel.setFilterRegularExpression(text)
+                    }
+                }
+            }
+
+            // favourites
+            Item {
+                id: favoriteArea
+                readonly property int rowCount: Math.ceil(favoriteGrid.count / 4)
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: favoriteGrid.count === 0 ? 50 : rowCount * favoriteGrid.cellSize
+                Layout.rightMargin: 10
+                Layout.topMargin: 10
+                Layout.bottomMargin: 10
+
+                GridViewContainer {
+                    id: favoriteGrid
+                    objectName: "favoriteGrid"
+                    anchors.fill: parent
+                    rows: 0
+                    columns: 4
+                    placeholderText: qsTr("Add your favorite apps here")
+                    vScrollBar: ScrollBar {}
+                    interactive: favoriteArea.rowCount > 1
+                    activeGridViewFocusOnTab: visible && gridViewFocus
+                    model: DelegateModel {
+                        model: FavoritedProxyModel
+                        delegate: IconItemDelegate {
+                            id: favoriteDelegate
+                            required property var model
+                            width: favoriteGrid.cellSize
+                            height: favoriteGrid.cellSize
+                            padding: 4
+                            objectName: "favorite_" + model.desktopId
+                            text: model.display
+                            iconSource: model.iconName
+                            onItemClicked: launchApp(model.desktopId)
+                            onMenuTriggered: showContextMenu(favoriteDelegate, model, false, true, false)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component SidebarButton: ToolButton {
+        property string tip
+        focusPolicy: Qt.NoFocus
+        Accessible.name: tip
+        ToolTip.text: tip
+        ToolTip.visible: tip.length > 0 && hovered
+        ToolTip.delay: 1000
+    }
+
+    component FolderButton: SidebarButton {
+        property string folder
+        objectName: "folderButton" + folder
+        onClicked: DesktopIntegration.showFolder(DesktopIntegration.environmentVariable("HOME") + folder)
+    }
+
+    component AppListRow: ItemDelegate {
+        id: row
+        required property var model
+        required property int index
+
+        objectName: "appRow_" + model.desktopId
+        width: ListView.view ? ListView.view.width : 0
+        text: model.display
+        font: YTK.fontManager.t8
+        checkable: false
+        ColorSelector.family: Palette.CrystalColor
+
+        contentItem: Item {
+            implicitHeight: Math.max(rowIcon.height, rowLabel.implicitHeight)
+            AppIcon {
+                id: rowIcon
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: Style.itemDelegate.iconSize
+                height: Style.itemDelegate.iconSize
+                name: row.model.iconName
+            }
+            Label {
+                id: rowLabel
+                anchors.left: rowIcon.right
+                anchors.leftMargin: row.spacing
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.text
+                font: row.font
+                elide: Text.ElideRight
+                color: row.palette.windowText
+            }
+        }
+        background: BoxPanel {
+            implicitHeight: Style.itemDelegate.height
+            radius: Style.itemDelegate.radius
+            visible: row.hovered
+            outsideBorderColor: null
+        }
+
+        onClicked: launchApp(model.desktopId)
+        Keys.onReturnPressed: launchApp(model.desktopId)
+        Keys.onEnterPressed: launchApp(model.desktopId)
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: showContextMenu(row, row.model, false, false, false)
+        }
+    }
+}
