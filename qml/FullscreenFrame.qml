@@ -1,0 +1,572 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQml.Models
+import org.tavrin.ytk
+import org.tavrin.ytk.style
+import org.tavrin.startgrid 1.0
+import "categories.js" as Categories
+
+// The screen-sized launcher: the user's pages of applications and folders over
+// the blurred wallpaper, the search results, and the popup of one folder.
+Control {
+    id: baseLayer
+    objectName: "FullscreenFrame-BaseLayer"
+
+    readonly property string dndMimeType: "text/x-kyx-launcher-dnd-desktopId"
+    readonly property string folderIdPrefix: "internal/folders/"
+    readonly property bool searching: searchEdit.text.length > 0
+    property int pageCount: MultipageProxyModel.pageCount(0)
+
+    readonly property alias dndItem: dndItem
+    readonly property alias pages: pages
+    readonly property alias pageIndicator: pageIndicator
+    readonly property alias searchEdit: searchEdit
+    readonly property alias searchResults: searchResults
+    readonly property alias folderPopup: folderPopup
+    readonly property alias dropHelper: dropHelper
+    readonly property alias edgeDropArea: edgeDropArea
+
+    // the main window's text colours when loaded there; the frame is always dark
+    property Palette textColor: typeof appTextColor !== "undefined" && appTextColor
+                                ? appTextColor : darkTextColor
+    Palette {
+        id: darkTextColor
+        normal.common: Qt.rgba(0, 0, 0, 1)
+        normal.crystal: Qt.rgba(0, 0, 0, 1)
+        normalDark.common: Qt.rgba(1, 1, 1, 0.7)
+        normalDark.crystal: Qt.rgba(1, 1, 1, 0.7)
+    }
+    palette.windowText: ColorSelector.textColor
+
+    function dropOnItem(dragId, dropId, op) {
+        dndItem.debugText = "drag " + dragId + " onto " + dropId + " with " + op
+        MultipageProxyModel.commitDndOperation(dragId, dropId, op)
+    }
+
+    function dropOnPage(dragId, dropFolderId, pageNumber) {
+        dndItem.debugText = "drag " + dragId + " into " + dropFolderId + " at page " + pageNumber
+        MultipageProxyModel.commitDndOperation(dragId, dropFolderId, MultipageProxyModel.DndJoin, pageNumber)
+    }
+
+    function draggedId(drop) {
+        const text = drop.getDataAsString(dndMimeType)
+        if (text.length > 0)
+            return text
+        // in-scene drags carry no MIME data; their payload sits on the source
+        const payload = drop.source && drop.source.Drag.mimeData ? drop.source.Drag.mimeData[dndMimeType] : undefined
+        return payload !== undefined && payload !== null ? String(payload) : ""
+    }
+
+    function hideLauncher() {
+        if (!DebugHelper.avoidHideWindow)
+            LauncherController.visible = false
+    }
+
+    function openFolder(folderId, display) {
+        const number = parseInt(String(folderId).substring(folderIdPrefix.length), 10)
+        folderPopup.currentFolderId = isNaN(number) ? -1 : number
+        folderPopup.folderName = Categories.caption(display)
+        folderPopup.open()
+        console.log("open folder id:", folderPopup.currentFolderId)
+    }
+
+    function flipPage(direction) {
+        pages.setCurrentIndex(FullscreenDropHelper.steppedIndex(pages.currentIndex, direction, pages.count))
+    }
+
+    function handleWheel(wheel) {
+        const direction = dropHelper.wheelFlip(wheel.angleDelta)
+        if (direction === 0)
+            return
+        if (!searchEdit.activeFocus)
+            baseLayer.forceActiveFocus()
+        flipPage(direction)
+    }
+
+    function updatePageCount() {
+        pageCount = MultipageProxyModel.pageCount(0)
+    }
+
+    focus: true
+    padding: 0
+    bottomPadding: 20
+
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Escape) {
+            hideLauncher()
+            event.accepted = true
+            return
+        }
+        const text = event.text
+        if (searchEdit.activeFocus || searchEdit.text.length > 0 || text.length === 0)
+            return
+        const code = text.charCodeAt(0)
+        // control characters (Return, Backspace, ...) are not search text
+        if (text === "\t" || text === " " || code < 0x20 || code === 0x7f)
+            return
+        searchEdit.forceActiveFocus()
+        searchEdit.text = text
+        event.accepted = true
+    }
+
+    FullscreenDropHelper {
+        id: dropHelper
+        onFlipRequested: function (direction) { baseLayer.flipPage(direction) }
+    }
+
+    Connections {
+        target: MultipageProxyModel
+        function onRowsInserted() { baseLayer.updatePageCount() }
+        function onRowsRemoved() { baseLayer.updatePageCount() }
+        function onTopLevelPageCountChanged() { baseLayer.updatePageCount() }
+    }
+
+    Connections {
+        target: LauncherController
+        function onVisibleChanged(visible) {
+            if (visible)
+                return
+            searchEdit.text = ""
+            if (folderPopup.visible)
+                folderPopup.close()
+            baseLayer.forceActiveFocus()
+            pages.setCurrentIndex(0)
+        }
+    }
+
+    background: Item {
+        Image {
+            objectName: "wallpaper"
+            anchors.fill: parent
+            source: DesktopIntegration.backgroundUrl
+            fillMode: Image.Stretch
+            smooth: true
+            asynchronous: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, folderPopup.visible ? 0.6 : 0.5)
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: baseLayer.hideLauncher()
+            onWheel: function (wheel) { baseLayer.handleWheel(wheel) }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Control {
+            id: header
+            Layout.fillWidth: true
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 10
+            bottomPadding: 0
+
+            contentItem: Item {
+                implicitHeight: exitButton.implicitHeight
+
+                PageIndicator {
+                    id: pageIndicator
+                    objectName: "pageIndicator"
+                    anchors.centerIn: parent
+                    interactive: true
+                    count: baseLayer.searching ? 1 : pages.count
+                    // with search results showing, no dot is marked
+                    currentIndex: baseLayer.searching ? 1 : pages.currentIndex
+                    onCurrentIndexChanged: {
+                        if (!baseLayer.searching && currentIndex !== pages.currentIndex)
+                            pages.setCurrentIndex(currentIndex)
+                    }
+                    delegate: IndicatorDot {
+                        indicator: pageIndicator
+                        dotIndex: index
+                        dotPressed: pressed
+                    }
+                }
+
+                ToolButton {
+                    id: exitButton
+                    objectName: "exitFullscreenButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: DesktopIntegration.environmentVariable("KYX_CURRENT_COMPOSITOR") !== "GlassBay"
+                    icon.name: "launcher_exit_fullscreen"
+                    Accessible.name: "Exit fullscreen"
+                    ColorSelector.family: Palette.CrystalColor
+                    onClicked: LauncherController.currentFrame = "WindowedFrame"
+                }
+            }
+        }
+
+        Item {
+            id: contentArea
+            objectName: "contentArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // Beside the pages: empty space of the page and the margins, where a
+            // held drag flips the page.
+            DropArea {
+                id: edgeDropArea
+                anchors.fill: parent
+                keys: [baseLayer.dndMimeType]
+
+                onEntered: function (drag) {
+                    folderPopup.close()
+                    dropHelper.dragMoved(drag.x, width, searchResults.gridViewWidth)
+                }
+                onPositionChanged: function (drag) {
+                    dropHelper.dragMoved(drag.x, width, searchResults.gridViewWidth)
+                }
+                onExited: dropHelper.resetFlipIntent()
+                onDropped: function (drop) {
+                    if (dropHelper.flipIntent === 0)
+                        baseLayer.dropOnPage(baseLayer.draggedId(drop), "internal/folders/0", pages.currentIndex)
+                    dropHelper.resetFlipIntent()
+                    drop.accept()
+                }
+            }
+
+            SwipeView {
+                id: pages
+                objectName: "pages"
+                anchors.fill: parent
+                visible: !baseLayer.searching
+
+                Repeater {
+                    model: baseLayer.pageCount
+
+                    Loader {
+                        id: pageLoader
+                        objectName: "Main GridView Loader"
+                        required property int index
+                        // only the showing page and its neighbours exist
+                        active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
+
+                        sourceComponent: Item {
+                            MultipageSortFilterProxyModel {
+                                id: pageModel
+                                sourceModel: MultipageProxyModel
+                                folderId: 0
+                                pageId: pageLoader.index
+                            }
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: baseLayer.hideLauncher()
+                                onWheel: function (wheel) { baseLayer.handleWheel(wheel) }
+                            }
+
+                            GridViewContainer {
+                                id: pageGrid
+                                objectName: "pageGrid"
+                                anchors.fill: parent
+                                rows: 4
+                                columns: 7
+                                paddingColumns: 1
+                                padding: 10
+                                interactive: false
+                                focus: true
+                                activeGridViewFocusOnTab: pageLoader.SwipeView.isCurrentItem
+                                opacity: folderPopup.visible ? 0.4 : 1
+                                model: pageModel
+                                itemMove: Transition {
+                                    NumberAnimation { properties: "x,y"; duration: 250 }
+                                }
+                                delegate: ItemCell {
+                                    width: pageGrid.cellSize
+                                    height: pageGrid.cellSize
+                                    topLevel: true
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            GridViewContainer {
+                id: searchResults
+                objectName: "searchResults"
+                anchors.fill: parent
+                visible: baseLayer.searching
+                focus: true
+                activeGridViewFocusOnTab: visible && gridViewFocus
+                rows: 4
+                columns: 7
+                padding: 10
+                interactive: false
+                placeholderIcon: "search_no_result"
+                placeholderIconSize: 256
+                placeholderText: qsTranslate("WindowedFrame", "No search results")
+                model: DelegateModel {
+                    model: SearchFilterProxyModel
+                    delegate: IconItemDelegate {
+                        id: resultItem
+                        required property var model
+                        width: searchResults.cellSize
+                        height: searchResults.cellSize
+                        padding: 5
+                        iconSource: model.iconName
+                        text: model.display
+                        onItemClicked: launchApp(model.desktopId)
+                        onMenuTriggered: showContextMenu(resultItem, model, false, false, true)
+                    }
+                }
+            }
+        }
+
+        SearchEdit {
+            id: searchEdit
+            objectName: "searchEdit"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.min(baseLayer.availableWidth / 2, 280)
+            placeholder: qsTranslate("WindowedFrame", "Search")
+            onTextChanged: SearchFilterProxyModel.setFilterRegularExpression(text)
+        }
+    }
+
+    // Carries every drag of the frame: it lives as long as the frame, while
+    // the delegate a drag started from goes when its page or folder unloads.
+    Label {
+        id: dndItem
+        objectName: "dndItem"
+        property string currentlyDraggedId
+        property string debugText: "DnD DEBUG"
+        z: 10
+        visible: DebugHelper.qtDebugEnabled
+        text: Drag.active ? "Dragging " + currentlyDraggedId : debugText
+        Drag.dragType: Drag.Automatic
+        Drag.supportedActions: Qt.MoveAction
+        Drag.proposedAction: Qt.MoveAction
+        Drag.onActiveChanged: {
+            if (!Drag.active)
+                currentlyDraggedId = ""
+        }
+        Drag.onDragFinished: currentlyDraggedId = ""
+    }
+
+    Popup {
+        id: folderPopup
+        objectName: "folderPopup"
+        property int currentFolderId: -1
+        property string folderName
+        readonly property alias contentLoader: folderContentLoader
+
+        modal: true
+        focus: true
+        anchors.centerIn: parent
+        width: 4 * searchResults.cellSize + 20
+        height: 3 * searchResults.cellSize + 130
+        // the frame darkens itself while a folder is open
+        Overlay.modal: Item {}
+        onClosed: currentFolderId = -1
+
+        background: Item {
+            implicitWidth: Style.popup.width
+            implicitHeight: Style.popup.height
+
+            InWindowBlur {
+                id: folderBlur
+                anchors.fill: parent
+                radius: Style.popup.radius
+                offscreen: true
+            }
+            ItemViewport {
+                anchors.fill: parent
+                sourceItem: folderBlur.content
+                fixed: true
+                radius: Style.popup.radius
+                hideSource: true
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: Style.popup.radius
+                color: Qt.rgba(1, 1, 1, 0.15)
+            }
+        }
+
+        contentItem: Loader {
+            id: folderContentLoader
+            active: folderPopup.currentFolderId !== -1
+            focus: true
+            sourceComponent: folderContent
+        }
+    }
+
+    Component {
+        id: folderContent
+
+        FocusScope {
+            id: folderScope
+            readonly property int folderId: folderPopup.currentFolderId
+            // read once: the popup closes before the folder's pages could change
+            readonly property int folderPageCount: MultipageProxyModel.pageCount(folderId)
+
+            // a drop inside the popup never reaches the page below
+            DropArea {
+                anchors.fill: parent
+                keys: [baseLayer.dndMimeType]
+                onDropped: function (drop) {
+                    baseLayer.dropOnPage(baseLayer.draggedId(drop), baseLayer.folderIdPrefix + folderScope.folderId,
+                                         folderPages.currentIndex)
+                    drop.accept()
+                }
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 5
+
+                Item {
+                    Layout.preferredHeight: 5
+                }
+
+                TextInput {
+                    id: folderNameEdit
+                    objectName: "folderNameEdit"
+                    Layout.fillWidth: true
+                    text: folderPopup.folderName
+                    font: YTK.fontManager.t3
+                    horizontalAlignment: TextInput.AlignHCenter
+                    color: systemPalette.text
+                    selectByMouse: true
+                    clip: true
+                    onEditingFinished: {
+                        folderPopup.folderName = text
+                        MultipageProxyModel.updateFolderName(folderScope.folderId, text)
+                    }
+
+                    SystemPalette {
+                        id: systemPalette
+                    }
+                }
+
+                SwipeView {
+                    id: folderPages
+                    objectName: "folderPages"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    focus: true
+
+                    Repeater {
+                        model: folderScope.folderPageCount
+
+                        Loader {
+                            id: folderPageLoader
+                            objectName: "Folder GridView Loader"
+                            required property int index
+                            active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
+
+                            sourceComponent: GridViewContainer {
+                                id: folderGrid
+                                objectName: "folderGrid"
+                                rows: 3
+                                columns: 4
+                                padding: 10
+                                interactive: false
+                                focus: true
+                                model: MultipageSortFilterProxyModel {
+                                    sourceModel: MultipageProxyModel
+                                    folderId: folderScope.folderId
+                                    pageId: folderPageLoader.index
+                                }
+                                itemMove: Transition {
+                                    NumberAnimation { properties: "x,y"; duration: 250 }
+                                }
+                                delegate: ItemCell {
+                                    width: folderGrid.cellSize
+                                    height: folderGrid.cellSize
+                                    topLevel: false
+                                }
+                            }
+                        }
+                    }
+                }
+
+                PageIndicator {
+                    id: folderPageIndicator
+                    objectName: "folderPageIndicator"
+                    Layout.alignment: Qt.AlignHCenter
+                    interactive: true
+                    count: folderPages.count
+                    currentIndex: folderPages.currentIndex
+                    onCurrentIndexChanged: {
+                        if (currentIndex !== folderPages.currentIndex)
+                            folderPages.setCurrentIndex(currentIndex)
+                    }
+                    delegate: IndicatorDot {
+                        indicator: folderPageIndicator
+                        dotIndex: index
+                        dotPressed: pressed
+                    }
+                }
+            }
+        }
+    }
+
+    // One cell of a page: a drop target around the item it shows.
+    component ItemCell: DropArea {
+        id: cell
+        required property var model
+        required property int index
+        property bool topLevel: true
+        readonly property alias item: cellItem
+
+        keys: [baseLayer.dndMimeType]
+        Keys.forwardTo: [cellItem]
+
+        onEntered: {
+            if (topLevel)
+                folderPopup.close()
+        }
+        onDropped: function (drop) {
+            baseLayer.dropOnItem(baseLayer.draggedId(drop), cell.model.desktopId,
+                                 FullscreenDropHelper.dropOperation(drop.x, cell.width))
+            drop.accept()
+        }
+
+        IconItemDelegate {
+            id: cellItem
+            width: cell.width
+            height: cell.height
+            padding: 5
+            dndEnabled: true
+            dragProxy: dndItem
+            Drag.mimeData: ({ "text/x-kyx-launcher-dnd-desktopId": cell.model.desktopId })
+            icons: cell.topLevel ? cell.model.folderIcons : undefined
+            iconSource: cell.model.iconName !== undefined ? cell.model.iconName : ""
+            text: cell.model.display !== undefined ? cell.model.display : ""
+            visible: cell.model.desktopId !== dndItem.currentlyDraggedId
+
+            onItemClicked: launchApp(cell.model.desktopId)
+            onFolderClicked: baseLayer.openFolder(cell.model.desktopId, cell.model.display)
+            onMenuTriggered: showContextMenu(cellItem, cell.model,
+                                             cell.topLevel ? cell.model.folderIcons : false, false, true)
+        }
+    }
+
+    // One dot of a page indicator; index and pressed come from the indicator.
+    component IndicatorDot: Rectangle {
+        property Item indicator
+        property int dotIndex: -1
+        property bool dotPressed: false
+
+        implicitWidth: Style.pageIndicator.width
+        implicitHeight: Style.pageIndicator.width
+        radius: width / 2
+        antialiasing: true
+        color: indicator && indicator.enabled ? "white" : "gray"
+        opacity: indicator && dotIndex === indicator.currentIndex ? 1 : dotPressed ? 0.7 : 0.40
+
+        OutsideBoxBorder {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Qt.rgba(0, 0, 0, 0.2)
+        }
+    }
+}
