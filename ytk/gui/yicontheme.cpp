@@ -1,6 +1,8 @@
 #include "yicontheme.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <private/qiconloader_p.h>
@@ -50,9 +52,21 @@ void YIconTheme::ensureSearchPaths()
         if (changed)
             QIcon::setFallbackSearchPaths(fallback);
 
-        // hicolor is the theme every freedesktop theme falls back to.
-        if (QIcon::themeName().isEmpty() && QIcon::fallbackThemeName().isEmpty())
-            QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        // Without a desktop session the platform names no theme, and hicolor
+        // alone lacks the symbolic icons; fall back to a complete theme that
+        // the system has. hicolor is what every freedesktop theme inherits.
+        const QString platformTheme = QIcon::themeName();
+        if (platformTheme.isEmpty() || platformTheme == QLatin1String("hicolor")) {
+            QString fallbackTheme = QStringLiteral("hicolor");
+            for (const QString &dir : QIcon::themeSearchPaths()) {
+                if (QFileInfo::exists(dir + QStringLiteral("/Adwaita/index.theme"))) {
+                    fallbackTheme = QStringLiteral("Adwaita");
+                    break;
+                }
+            }
+            if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+                QIcon::setFallbackThemeName(fallbackTheme);
+        }
         return true;
     }();
     Q_UNUSED(done)
@@ -78,3 +92,10 @@ QIcon YIconTheme::findQIcon(const QString &name, FindOptions options)
 
 } // namespace Gui
 } // namespace Ytk
+
+// Every icon control of the process, QML ones included, sees the same paths.
+static void ytkIconThemeStartup()
+{
+    Ytk::Gui::YIconTheme::ensureSearchPaths();
+}
+Q_COREAPP_STARTUP_FUNCTION(ytkIconThemeStartup)

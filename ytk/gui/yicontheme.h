@@ -30,7 +30,8 @@ public:
     // $XDG_DATA_DIRS/icons) that are not yet among them.
     static QStringList freedesktopSearchPaths();
 
-private:
+    // Completes the loader's search paths and fallback theme once per process;
+    // runs when the application object is created.
     static void ensureSearchPaths();
 };
 
