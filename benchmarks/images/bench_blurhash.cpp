@@ -245,6 +245,13 @@ void BenchBlurhash::ratios()
     qInfo("encode 3840x2160, 4x3, from a 32-bit QImage: %.1f ms against %.1f ms, %.1fx faster; hash %s, straightforward %s",
           encodeFast, encodeSlow, encodeSlow / encodeFast, qPrintable(fast), qPrintable(slow));
     qInfo("decode to 64x64: %.3f ms against %.3f ms, %.1fx faster", decodeFast, decodeSlow, decodeSlow / decodeFast);
+
+    // A wallpaper with an alpha channel goes through the conversion to 24-bit RGB.
+    const QImage withAlpha = m_wallpaper.convertToFormat(QImage::Format_ARGB32);
+    const double alphaFast = bestMs(5, [&] { fast = Appearance::blurhashOfImage(withAlpha); });
+    const double alphaSlow = bestMs(1, [&] { slow = straightforward::blurhashOfImage(withAlpha); });
+    qInfo("encode 3840x2160, 4x3, from an ARGB QImage: %.1f ms against %.1f ms, %.1fx faster", alphaFast, alphaSlow,
+          alphaSlow / alphaFast);
     QVERIFY(!fast.isEmpty());
 }
 
