@@ -35,6 +35,7 @@ Environment *env = nullptr;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
@@ -104,12 +105,12 @@ void TestFavoritedProxyModel::initTestCase()
     m_apps = new AppsModel;
     QCOMPARE(m_apps->rowCount(), int(std::size(Installed)));
     m_file = FavoritedProxyModel::settingsFilePath();
-    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
 }
 
 void TestFavoritedProxyModel::init()
 {
-    QFile::remove(m_file);
+    // As on a first start: not even the directory exists.
+    QDir(QFileInfo(m_file).absolutePath()).removeRecursively();
 }
 
 void TestFavoritedProxyModel::cleanupTestCase()
