@@ -355,11 +355,16 @@ void tst_LauncherProcess::unusableConfiguration()
     QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kService, kPath, kInterface, "Toggle"));
     QCOMPARE(visible(), QVariant(false));
     QCOMPARE(p->state(), QProcess::Running);
-    const QByteArray err = p->readAllStandardError();
+    // The log reaches us through a pipe read by our own event loop.
+    QByteArray err;
+    const auto logged = [&](const QByteArray &a, const QByteArray &b) {
+        err += p->readAllStandardError();
+        return err.contains(a) && err.contains(b);
+    };
     if (kind == "garbage")
-        QVERIFY2(err.contains("settings.ini format error") && err.contains("debug.ini not usable"), err.constData());
+        QTRY_VERIFY2(logged("settings.ini format error", "debug.ini not usable"), err.constData());
     else if (kind == "unreadable")
-        QVERIFY2(err.contains("settings.ini access error") && err.contains("debug.ini not usable"), err.constData());
+        QTRY_VERIFY2(logged("settings.ini access error", "debug.ini not usable"), err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_LauncherProcess)

@@ -251,7 +251,11 @@ bool YGuiApplicationHelper::loadTranslator(const QList<QLocale> &locales)
             delete translator;
         }
     }
-    qDebug() << "no translation found for" << locales;
+    // The source texts are English: nothing to say for C or English.
+    const bool untranslatedIsFine = !locales.isEmpty()
+        && (locales.first().language() == QLocale::C || locales.first().language() == QLocale::English);
+    if (!untranslatedIsFine)
+        qDebug() << "no translation found for" << locales;
     return false;
 }
 
