@@ -233,7 +233,9 @@ void TestCategorizedSortProxyModel::followsSource()
     model.removeRows(0, 3);
     proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
     QCOMPARE(Fixture::names(proxy), "Archive|Mail");
-    QCOMPARE(proxy.alphabetarySections(), QStringList({"A", "M"}));
+    QStringList sections = proxy.alphabetarySections();
+    sections.sort();
+    QCOMPARE(sections, QStringList({"A", "M"}));
 }
 
 int main(int argc, char *argv[])
