@@ -37,6 +37,9 @@ CategorizedSortProxyModel::CategorizedSortProxyModel(QAbstractItemModel *sourceM
 
 void CategorizedSortProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    // The cache must hear of a change before the proxy does, so it connects first.
+    if (sourceModel == this->sourceModel())
+        return;
     m_texts.watch(sourceModel, this);
     QSortFilterProxyModel::setSourceModel(sourceModel);
 }

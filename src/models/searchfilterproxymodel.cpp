@@ -115,6 +115,9 @@ SearchFilterProxyModel::SearchFilterProxyModel(QAbstractItemModel *sourceModel, 
 
 void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    // The cache must hear of a change before the proxy does, so it connects first.
+    if (sourceModel == this->sourceModel())
+        return;
     m_texts.watch(sourceModel, this);
     QSortFilterProxyModel::setSourceModel(sourceModel);
 }

@@ -140,6 +140,15 @@ void TestSearchFilterProxyModel::followsSource()
     source.removeRows(0, 2);
     proxy.setFilterRegularExpression(QStringLiteral("^t|^yin"));
     QCOMPARE(Fixture::names(proxy), "Terminal|音乐");
+    // Another source of as many rows.
+    AppsModel other;
+    Fixture::fill(other, {"Tree", "Fish", "Yinyang"});
+    proxy.setSourceModel(&other);
+    QCOMPARE(Fixture::names(proxy), "Tree|Yinyang");
+    other.item(0)->setText(QStringLiteral("Oak"));
+    QCOMPARE(Fixture::names(proxy), "Yinyang");
+    source.item(1)->setText(QStringLiteral("Tent"));
+    QCOMPARE(Fixture::names(proxy), "Yinyang");
 }
 
 int main(int argc, char *argv[])
