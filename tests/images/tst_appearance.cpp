@@ -175,6 +175,8 @@ void TestAppearance::initTestCase()
                + QByteArray("\0\0\0\x02", 4) + idat + crc32BigEndian(idat));
     huge.close();
 
+    // One encoding may sit on the pipe while the next one runs.
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
     QVERIFY(mkfifo(QFile::encodeName(file("slow.png")).constData(), 0600) == 0);
 
     m_standInBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("standin"));
@@ -195,8 +197,8 @@ void TestAppearance::cleanup()
 {
     m_appearance.reset();
     // An encoding still waiting on the pipe gets an empty one and ends.
-    openFifoForWriting(false);
-    QThreadPool::globalInstance()->waitForDone();
+    while (!QThreadPool::globalInstance()->waitForDone(50))
+        openFifoForWriting(false);
 }
 
 void TestAppearance::settle()
