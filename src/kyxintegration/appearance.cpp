@@ -96,9 +96,10 @@ QString Appearance::blurhashOfImage(QImage image)
 {
     if (image.isNull())
         return {};
-    // What the reader gives for most wallpapers: 24-bit colour in 32-bit
-    // words, read in place instead of converted to a second copy.
-    if (image.format() == QImage::Format_RGB32) {
+    // What the reader gives for most wallpapers: colour in 32-bit words, read
+    // in place instead of converted to a second copy. The 24-bit form of these
+    // two formats keeps the colour bytes as they are and drops the alpha byte.
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
         const std::string hash = blurhashEncodeXrgb32(reinterpret_cast<const uint32_t *>(image.constBits()),
                                                       size_t(image.width()), size_t(image.height()),
                                                       size_t(image.bytesPerLine() / 4), 4, 3);
