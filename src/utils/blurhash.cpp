@@ -372,6 +372,8 @@ BlurhashImage blurhashDecode(std::string_view blurhash, size_t width, size_t hei
     if (width && height && (height > blurhashMaxDecodeBytes / width || bytesPerPixel > blurhashMaxDecodeBytes / (width * height)))
         return {};
 
+    // Decoded in double: single-precision sums land on the other side of a
+    // byte boundary now and then, and the picture would differ by a level.
     size_t nx = 0;
     size_t ny = 0;
     std::vector<std::array<double, 3>> colors;
