@@ -25,7 +25,7 @@ static QStringList names()
         u"Steam", u"Telegram", u"Qt Creator", u"Wireshark", u"7-Zip", u"KeePassXC", u"Audacity",
         u"Transmission"};
     static const char16_t *const mixed[] = {
-        u"QQ音乐", u"WPS文字", u"WPS表格", u"360安全浏览器", u"QQ", u"UOS浏览器", u"Qt设计器",
+        u"QQ音乐", u"WPS文字", u"WPS表格", u"360安全浏览器", u"QQ", u"Kyx浏览器", u"Qt设计器",
         u"百度网盘 Linux版", u"搜狗输入法 3.0", u"钉钉 (DingTalk)", u"𠀀-Ext 测试"};
     QStringList out;
     out.reserve(2000);

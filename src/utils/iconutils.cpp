@@ -167,8 +167,11 @@ bool getThemeIcon(QPixmap &pixmap, const QString &iconName, int size)
 {
     QString name = iconName;
     if (name == CalendarIconName) {
-        const QString path = calendarIconPath();
-        if (createCalendarIcon(path))
+        // One reading of the date for the file name and its content, so a
+        // lookup across midnight cannot file today's page under yesterday.
+        const QDate today = QDate::currentDate();
+        const QString path = calendarIconPath(today);
+        if (createCalendarIcon(path, today))
             name = path;
     }
 

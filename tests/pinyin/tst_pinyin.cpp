@@ -58,6 +58,22 @@ void tst_Pinyin::pinyinNoneTone_data()
     QTest::newRow("网易云音乐") << u"网易云音乐"_qs << "wangyiyunyinyue";
     QTest::newRow("微信") << u"微信"_qs << "weixin";
     QTest::newRow("重庆银行") << u"重庆银行"_qs << "chongqingyinhang";
+    QTest::newRow("音乐播放器") << u"音乐播放器"_qs << "yinyuebofangqi";
+    QTest::newRow("系统监视器") << u"系统监视器"_qs << "xitongjianshiqi";
+    QTest::newRow("设备管理器") << u"设备管理器"_qs << "shebeiguanliqi";
+    QTest::newRow("打印管理器") << u"打印管理器"_qs << "dayinguanliqi";
+    QTest::newRow("文件管理器") << u"文件管理器"_qs << "wenjianguanliqi";
+    QTest::newRow("应用商店") << u"应用商店"_qs << "yingyongshangdian";
+    QTest::newRow("日历") << u"日历"_qs << "rili";
+    QTest::newRow("看图") << u"看图"_qs << "kantu";
+    QTest::newRow("相册") << u"相册"_qs << "xiangce";
+    QTest::newRow("影院") << u"影院"_qs << "yingyuan";
+    QTest::newRow("邮箱") << u"邮箱"_qs << "youxiang";
+    QTest::newRow("浏览器") << u"浏览器"_qs << "liulanqi";
+    QTest::newRow("备份还原") << u"备份还原"_qs << "beifenhuanyuan";
+    QTest::newRow("重新启动") << u"重新启动"_qs << "chongxinqidong";
+    QTest::newRow("调试器") << u"调试器"_qs << "tiaoshiqi";
+    QTest::newRow("长按") << u"长按"_qs << "changan|zhangan";
     // mixed with Latin letters, digits and spaces
     QTest::newRow("QQ音乐") << u"QQ音乐"_qs << "QQyinyue";
     QTest::newRow("WPS文字") << u"WPS文字"_qs << "WPSwenzi";
@@ -166,6 +182,8 @@ void tst_Pinyin::firstLetters_data()
     QTest::newRow("系统设置") << u"系统设置"_qs << "xtsz";
     QTest::newRow("网易云音乐") << u"网易云音乐"_qs << "wyyyy";
     QTest::newRow("截图录屏") << u"截图录屏"_qs << "jtlp";
+    QTest::newRow("音乐播放器") << u"音乐播放器"_qs << "yybfq";
+    QTest::newRow("行业") << u"行业"_qs << "hy";
     // readings that share their initial give it once (还 hai/huan)
     QTest::newRow("还") << u"还"_qs << "h";
     QTest::newRow("长") << u"长"_qs << "c|z";
