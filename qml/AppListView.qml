@@ -18,14 +18,17 @@ FocusScope {
     }
 
     // Puts the item's top expectedHighlightBegin pixels below the list's top.
+    // Measured from the item itself: an item's position in the view includes
+    // the heading above it.
     function scrollToIndex(index, expectedHighlightBegin) {
-        const oldSnapMode = listView.snapMode
-        const oldHighlightBegin = listView.preferredHighlightBegin
-        listView.preferredHighlightBegin = expectedHighlightBegin
-        listView.snapMode = ListView.SnapToItem
-        listView.positionViewAtIndex(index, ListView.SnapPosition)
-        listView.preferredHighlightBegin = oldHighlightBegin
-        listView.snapMode = oldSnapMode
+        if (index < 0 || index >= listView.count)
+            return
+        listView.positionViewAtIndex(index, ListView.Beginning)
+        const item = listView.itemAtIndex(index)
+        if (!item)
+            return
+        const maxY = listView.originY + Math.max(0, listView.contentHeight - listView.height)
+        listView.contentY = Math.max(listView.originY, Math.min(maxY, item.y - expectedHighlightBegin))
     }
 
     function scrollToAlphabetCategory(character) {
@@ -35,8 +38,9 @@ FocusScope {
             const transliterated = String(model.data(model.index(i, 0), 4096) || "")
             if (transliterated.charAt(0).toUpperCase() === character) {
                 listView.currentIndex = i
-                // a section heading is 35 high: keep the letter's heading in view
-                scrollToIndex(i, 35)
+                // after the view has followed its new current item, which would
+                // otherwise undo the scroll
+                Qt.callLater(appList.scrollToIndex, i, 35)
                 return
             }
         }

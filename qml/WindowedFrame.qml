@@ -59,14 +59,16 @@ StackView {
         }
     }
 
-    Component {
-        id: letterPageComponent
-        AlphabetCategory {
-            onBackClicked: frame.pop()
-            onCategoryClicked: function (character) {
-                appList.scrollToAlphabetCategory(character)
-                frame.pop()
-            }
+    // One page, made with the frame: a page pushed as a component would be
+    // built asynchronously and show up late.
+    AlphabetCategory {
+        id: letterPage
+        visible: false
+        padding: 10
+        onBackClicked: frame.pop()
+        onCategoryClicked: function (character) {
+            appList.scrollToAlphabetCategory(character)
+            frame.pop()
         }
     }
 
@@ -166,7 +168,7 @@ StackView {
                         onSectionHeaderClicked: function (categoryType) {
                             if (categoryType !== CategorizedSortProxyModel.Alphabetary)
                                 return
-                            frame.push(letterPageComponent, {
+                            frame.push(letterPage, {
                                 existingSections: CategorizedSortProxyModel.alphabetarySections()
                             })
                         }

@@ -1,0 +1,28 @@
+'''Stand-in for the dock daemon: where it sits and what it docks.'''
+
+import dbus
+
+BUS_NAME = 'org.tavrin.kyx.daemon.Dock1'
+MAIN_OBJ = '/org/tavrin/kyx/daemon/Dock1'
+MAIN_IFACE = 'org.tavrin.kyx.daemon.Dock1'
+SYSTEM_BUS = False
+
+
+def load(mock, parameters):
+    # Position: 0 top, 1 right, 2 bottom, 3 left
+    rect = parameters.get('rect', [0, 1040, 1920, 40])
+    mock.AddProperties(MAIN_IFACE, dbus.Dictionary({
+        'Position': dbus.Int32(parameters.get('position', 2)),
+        'FrontendWindowRect': dbus.Struct([dbus.Int32(v) for v in rect], signature='iiii'),
+        'WindowMargin': dbus.UInt32(parameters.get('margin', 10)),
+        'DockedApps': dbus.Array([], signature='s'),
+    }, signature='sv'))
+    mock.AddMethods(MAIN_IFACE, [
+        ('IsDocked', 's', 'b', 'ret = args[0] in self.Get("%s", "DockedApps")' % MAIN_IFACE),
+        ('RequestDock', 'si', 'b',
+         'self.Set("%s", "DockedApps", self.Get("%s", "DockedApps") + [args[0]]); ret = True'
+         % (MAIN_IFACE, MAIN_IFACE)),
+        ('RequestUndock', 's', 'b',
+         'self.Set("%s", "DockedApps", [a for a in self.Get("%s", "DockedApps") if a != args[0]]); ret = True'
+         % (MAIN_IFACE, MAIN_IFACE)),
+    ])
