@@ -72,7 +72,7 @@ Control {
     }
 
     function flipPage(direction) {
-        pages.setCurrentIndex(FullscreenDropHelper.steppedIndex(pages.currentIndex, direction, pages.count))
+        pages.setCurrentIndex(dropHelper.steppedIndex(pages.currentIndex, direction, pages.count))
     }
 
     function handleWheel(wheel) {
@@ -526,7 +526,7 @@ Control {
         }
         onDropped: function (drop) {
             baseLayer.dropOnItem(baseLayer.draggedId(drop), cell.model.desktopId,
-                                 FullscreenDropHelper.dropOperation(drop.x, cell.width))
+                                 dropHelper.dropOperation(drop.x, cell.width))
             drop.accept()
         }
 

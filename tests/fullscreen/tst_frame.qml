@@ -1,0 +1,445 @@
+import QtQuick
+import QtTest
+import org.tavrin.startgrid 1.0
+
+// The fullscreen frame over the real arrangement of the 60 fixture
+// applications. Drags are in-scene drags with the frame's payload, so each
+// drop target can be hit at a chosen point.
+Item {
+    id: root
+    width: 1600
+    height: 900
+
+    readonly property string mime: "text/x-kyx-launcher-dnd-desktopId"
+    property var launched: []
+    property var menus: []
+
+    // what the main window offers its frames
+    function launchApp(desktopId) {
+        launched.push(desktopId)
+    }
+    function showContextMenu(obj, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+        menus.push({ id: model.desktopId, folderIcons: folderIcons, favorite: isFavoriteItem,
+                     hideFavorite: hideFavoriteMenu })
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        focus: true
+        source: "qrc:/qml/FullscreenFrame.qml"
+    }
+
+    Item {
+        id: dragger
+        property string dragId
+        width: 1
+        height: 1
+        z: 100
+        Drag.keys: [root.mime]
+        Drag.mimeData: ({ "text/x-kyx-launcher-dnd-desktopId": dragger.dragId })
+    }
+
+    Component {
+        id: pageModelComponent
+        MultipageSortFilterProxyModel {
+            sourceModel: MultipageProxyModel
+        }
+    }
+
+    TestCase {
+        id: testCase
+        name: "FullscreenFrame"
+        when: windowShown && loader.status === Loader.Ready
+
+        property Item frame: loader.item
+
+        function pageIds(folderId, pageId) {
+            const model = createTemporaryObject(pageModelComponent, testCase, { folderId: folderId, pageId: pageId })
+            const ids = []
+            for (let row = 0; row < model.rowCount(); ++row)
+                ids.push(String(model.data(model.index(row, 0), 256)))
+            return ids
+        }
+
+        function folderName(folderId) {
+            const model = createTemporaryObject(pageModelComponent, testCase, { folderId: 0, pageId: 0 })
+            for (let page = 0; page < MultipageProxyModel.pageCount(0); ++page) {
+                model.pageId = page
+                for (let row = 0; row < model.rowCount(); ++row) {
+                    if (String(model.data(model.index(row, 0), 256)) === folderId)
+                        return String(model.data(model.index(row, 0), 0))
+                }
+            }
+            return undefined
+        }
+
+        function categoryOf(desktopId) {
+            for (let row = 0; row < AppsModel.rowCount(); ++row) {
+                const index = AppsModel.index(row, 0)
+                if (AppsModel.data(index, 256) === desktopId)
+                    return AppsModel.data(index, 258)
+            }
+            return -1
+        }
+
+        // the first n applications of page 0 with their indexes
+        function applicationsOnFirstPage(n) {
+            const ids = pageIds(0, 0)
+            const found = []
+            for (let i = 0; i < ids.length && found.length < n; ++i) {
+                if (!ids[i].startsWith("internal/"))
+                    found.push({ id: ids[i], index: i })
+            }
+            verify(found.length === n, "page 0 holds " + n + " applications")
+            return found
+        }
+
+        function showPage(index) {
+            frame.pages.setCurrentIndex(index)
+            tryCompare(frame.pages.currentItem, "status", Loader.Ready)
+            // let the swipe settle so cells are where they will stay
+            tryVerify(function () { return !frame.pages.contentItem.moving && frame.pages.contentItem.contentX
+                                    === index * frame.pages.width })
+            waitForRendering(frame)
+        }
+
+        function currentGrid() {
+            return findChild(frame.pages.currentItem, "pageGrid")
+        }
+
+        function cellAt(grid, index) {
+            const cell = grid.gridView.itemAtIndex(index)
+            verify(cell, "cell " + index)
+            return cell
+        }
+
+        function startDrag(dragId, item, x, y) {
+            dragger.dragId = dragId
+            moveDrag(item, x, y)
+            dragger.Drag.active = true
+        }
+
+        function moveDrag(item, x, y) {
+            const p = item.mapToItem(root, x, y)
+            dragger.x = p.x
+            dragger.y = p.y
+        }
+
+        function drop() {
+            dragger.Drag.drop()
+            dragger.Drag.active = false
+        }
+
+        // a point of the content area that lies beside the grid's cells
+        function emptyStripPoint() {
+            const area = frame.edgeDropArea
+            const grid = currentGrid()
+            const top = grid.gridView.mapToItem(area, 0, 0).y
+            verify(top > 4, "room above the grid")
+            return Qt.point(area.width / 2, top / 2)
+        }
+
+        function init() {
+            LauncherController.visible = true
+            DebugHelper.avoidHideWindow = false
+            frame.searchEdit.text = ""
+            frame.folderPopup.close()
+            tryCompare(frame.folderPopup, "visible", false)
+            showPage(0)
+            frame.forceActiveFocus()
+            launched = []
+            menus = []
+            frame.dndItem.debugText = ""
+        }
+
+        function cleanup() {
+            if (dragger.Drag.active)
+                dragger.Drag.cancel()
+            tryVerify(function () { return !frame.dropHelper.wheelLimited })
+        }
+
+        function test_pages() {
+            compare(MultipageProxyModel.pageCount(0), 3)
+            compare(frame.pages.count, 3)
+            compare(frame.pageIndicator.count, 3)
+            compare(currentGrid().count, pageIds(0, 0).length)
+            compare(currentGrid().cellSize, Math.floor(Math.min((frame.width - 20) / 9, (frame.edgeDropArea.height - 20) / 4)))
+            // only the showing page and its neighbours exist
+            const loaded = () => [0, 1, 2].map(i => frame.pages.itemAt(i).active)
+            compare(loaded(), [true, true, false])
+            showPage(2)
+            compare(loaded(), [false, true, true])
+        }
+
+        function test_wheelFlipsOnePagePer400ms() {
+            const x = frame.width / 2
+            const y = frame.height / 2
+            mouseWheel(frame, x, y, 0, -120)
+            compare(frame.pages.currentIndex, 1)
+            // the rest of a fast turn does not flip again
+            mouseWheel(frame, x, y, 0, -120)
+            mouseWheel(frame, x, y, 0, -120)
+            compare(frame.pages.currentIndex, 1)
+            tryVerify(function () { return !frame.dropHelper.wheelLimited })
+            mouseWheel(frame, x, y, 0, 120)
+            compare(frame.pages.currentIndex, 0)
+            tryVerify(function () { return !frame.dropHelper.wheelLimited })
+            // no wrap-around, also over the header's background
+            mouseWheel(frame, 20, 20, 0, 120)
+            compare(frame.pages.currentIndex, 0)
+            tryVerify(function () { return !frame.dropHelper.wheelLimited })
+            mouseWheel(frame, 20, 20, -120, 0)
+            compare(frame.pages.currentIndex, 0)
+            tryVerify(function () { return !frame.dropHelper.wheelLimited })
+            mouseWheel(frame, 20, 20, 120, 0)
+            compare(frame.pages.currentIndex, 1)
+        }
+
+        function test_indicatorShowsPage() {
+            const dot = frame.pageIndicator.contentItem.children[2]
+            mouseClick(dot)
+            compare(frame.pages.currentIndex, 2)
+            compare(frame.pageIndicator.currentIndex, 2)
+        }
+
+        function test_dropOnCell_data() {
+            return [
+                { tag: "left quarter", at: 0.1, op: -1 },
+                { tag: "middle half", at: 0.5, op: 0 },
+                { tag: "right quarter", at: 0.9, op: 1 },
+            ]
+        }
+
+        function test_dropOnCell(data) {
+            const apps = applicationsOnFirstPage(3)
+            const dragged = apps[0]
+            const target = apps[2]
+            const before = pageIds(0, 0)
+            const cell = cellAt(currentGrid(), target.index)
+
+            startDrag(dragged.id, cellAt(currentGrid(), dragged.index), cell.width / 2, cell.height / 2)
+            moveDrag(cell, cell.width * data.at, cell.height / 2)
+            drop()
+
+            compare(frame.dndItem.debugText, "drag " + dragged.id + " onto " + target.id + " with " + data.op)
+            const expected = before.filter(id => id !== dragged.id)
+            if (data.op === 0) {
+                // a new folder of the two in the target's place, named after its category
+                const folderId = pageIds(0, 0)[target.index - 1]
+                verify(folderId.startsWith("internal/folders/"), folderId)
+                expected[target.index - 1] = folderId
+                compare(pageIds(0, 0), expected)
+                compare(pageIds(Number(folderId.substring(17)), 0), [dragged.id, target.id])
+                compare(folderName(folderId), "internal/category/" + categoryOf(target.id))
+            } else {
+                expected.splice(target.index, 0, dragged.id)
+                compare(pageIds(0, 0), expected)
+            }
+        }
+
+        function test_dropOnEmptySpaceOfPage() {
+            const dragged = applicationsOnFirstPage(1)[0]
+            const lastPage = frame.pages.count - 1
+            const lastIds = pageIds(0, lastPage)
+            startDrag(dragged.id, cellAt(currentGrid(), dragged.index), 10, 10)
+            // the page the drag came from unloads; the drag goes on
+            showPage(lastPage)
+            verify(!frame.pages.itemAt(0).active)
+            const grid = currentGrid()
+            const cell = cellAt(grid, 0)
+            // an empty cell of the last row, away from the margins
+            moveDrag(grid.gridView, cell.width * 3.5, cell.height * 3.5)
+            compare(frame.dropHelper.flipIntent, 0)
+            drop()
+            compare(frame.dndItem.debugText, "drag " + dragged.id + " into internal/folders/0 at page " + lastPage)
+            compare(pageIds(0, lastPage), lastIds.concat([dragged.id]))
+        }
+
+        function test_dropAfterTouchingMarginDoesNothing() {
+            const dragged = applicationsOnFirstPage(1)[0]
+            const before = pageIds(0, 0)
+            const area = frame.edgeDropArea
+            const strip = emptyStripPoint()
+            startDrag(dragged.id, area, 10, strip.y)
+            compare(frame.dropHelper.flipIntent, -1)
+            moveDrag(area, strip.x, strip.y)
+            compare(frame.dropHelper.flipIntent, -1)
+            drop()
+            compare(frame.dndItem.debugText, "")
+            compare(pageIds(0, 0), before)
+            compare(frame.dropHelper.flipIntent, 0)
+            compare(frame.pages.currentIndex, 0)
+        }
+
+        function test_dragHeldInMarginFlipsOncePerEntry() {
+            showPage(2)
+            const area = frame.edgeDropArea
+            const strip = emptyStripPoint()
+            const margin = (area.width - frame.searchResults.gridViewWidth) / 2
+            startDrag("none.desktop", area, margin / 2, strip.y)
+            wait(700)
+            compare(frame.pages.currentIndex, 2)
+            tryCompare(frame.pages, "currentIndex", 1, 1000)
+            // staying there flips no further
+            wait(1300)
+            compare(frame.pages.currentIndex, 1)
+            moveDrag(area, area.width - margin / 2, strip.y)
+            wait(700)
+            compare(frame.pages.currentIndex, 1)
+            tryCompare(frame.pages, "currentIndex", 2, 1000)
+            // leaving the area forgets the intent
+            dragger.Drag.cancel()
+            compare(frame.dropHelper.flipIntent, 0)
+        }
+
+        function test_folderPopup() {
+            const apps = applicationsOnFirstPage(3)
+            MultipageProxyModel.commitDndOperation(apps[0].id, apps[2].id, MultipageProxyModel.DndJoin)
+            const folderId = pageIds(0, 0)[apps[2].index - 1]
+            const folderNumber = Number(folderId.substring(17))
+            const category = categoryOf(apps[2].id)
+            waitForRendering(frame)
+
+            const folderCell = cellAt(currentGrid(), apps[2].index - 1)
+            mouseClick(folderCell.item)
+            tryCompare(frame.folderPopup, "opened", true)
+            compare(frame.folderPopup.currentFolderId, folderNumber)
+            compare(launched, [])
+            const nameEdit = findChild(frame.folderPopup.contentItem, "folderNameEdit")
+            compare(nameEdit.text, getCategoryNameForTest(category))
+            const folderGrid = findChild(frame.folderPopup.contentItem, "folderGrid")
+            tryCompare(folderGrid, "count", 2)
+            // the top-level pages dim behind it
+            compare(currentGrid().opacity, 0.4)
+
+            // renaming stores the text
+            nameEdit.forceActiveFocus()
+            nameEdit.selectAll()
+            for (const c of "Tools")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            compare(folderName(folderId), "Tools")
+
+            // a drop on the popup's empty space files the item at the end of the folder
+            const inFolder = cellAt(folderGrid, 0)
+            startDrag(apps[0].id, inFolder, inFolder.width / 2, inFolder.height / 2)
+            moveDrag(folderGrid, folderGrid.width / 2, folderGrid.height - 5)
+            drop()
+            compare(frame.dndItem.debugText, "drag " + apps[0].id + " into " + folderId + " at page 0")
+            compare(pageIds(folderNumber, 0), [apps[2].id, apps[0].id])
+
+            // dragged out onto the page, the popup closes and the drag goes on
+            const leaving = cellAt(folderGrid, 1)
+            startDrag(apps[0].id, leaving, leaving.width / 2, leaving.height / 2)
+            const strip = emptyStripPoint()
+            moveDrag(frame.edgeDropArea, strip.x, strip.y)
+            tryCompare(frame.folderPopup, "visible", false)
+            compare(frame.folderPopup.currentFolderId, -1)
+            drop()
+            compare(frame.dndItem.debugText, "drag " + apps[0].id + " into internal/folders/0 at page 0")
+            compare(pageIds(folderNumber, 0), [apps[2].id])
+            verify(pageIds(0, 0).indexOf(apps[0].id) >= 0 || pageIds(0, 1).indexOf(apps[0].id) >= 0)
+        }
+
+        function getCategoryNameForTest(category) {
+            const names = ["Internet", "Chat", "Music", "Video", "Graphics", "Game", "Office", "Reading",
+                           "Development", "System"]
+            return category >= 0 && category < names.length ? names[category] : "Others"
+        }
+
+        function test_typingStartsSearch() {
+            // neither a space nor a tab starts one
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Tab)
+            compare(frame.searchEdit.text, "")
+            frame.forceActiveFocus()
+
+            keyClick("a")
+            compare(frame.searchEdit.text, "a")
+            verify(frame.searchEdit.activeFocus)
+            verify(!frame.pages.visible)
+            verify(frame.searchResults.visible)
+            compare(frame.pageIndicator.count, 1)
+            compare(frame.pageIndicator.currentIndex, 1)
+            tryVerify(function () { return frame.searchResults.count > 0 })
+            const placeholder = findChild(frame.searchResults, "placeholder")
+            verify(!placeholder.visible)
+
+            keySequence("q,q,q")
+            compare(frame.searchEdit.text, "aqqq")
+            tryCompare(frame.searchResults, "count", 0)
+            tryVerify(function () { return placeholder.visible }, 1000,
+                      "placeholder with " + frame.searchResults.count + " results, searching "
+                      + frame.searchResults.visible)
+            compare(placeholder.children[0].name, "search_no_result")
+            compare(placeholder.children[0].width, 256)
+            compare(placeholder.children[1].text, "No search results")
+
+            frame.searchEdit.text = ""
+            verify(frame.pages.visible)
+            compare(frame.pageIndicator.count, 3)
+        }
+
+        function test_hidingResetsFrame() {
+            const apps = applicationsOnFirstPage(2)
+            showPage(2)
+            frame.searchEdit.text = "o"
+            frame.folderPopup.currentFolderId = 1
+            frame.folderPopup.open()
+            tryCompare(frame.folderPopup, "opened", true)
+
+            LauncherController.visible = false
+            tryCompare(frame.folderPopup, "visible", false)
+            compare(frame.folderPopup.currentFolderId, -1)
+            compare(frame.searchEdit.text, "")
+            compare(frame.pages.currentIndex, 0)
+            verify(frame.activeFocus)
+            // showing again keeps all that
+            LauncherController.visible = true
+            compare(frame.pages.currentIndex, 0)
+            compare(frame.searchEdit.text, "")
+        }
+
+        function test_clicks() {
+            const apps = applicationsOnFirstPage(1)
+            const cell = cellAt(currentGrid(), apps[0].index)
+            mouseClick(cell.item)
+            compare(launched, [apps[0].id])
+            mouseClick(cell.item, cell.width / 2, cell.height / 2, Qt.RightButton)
+            compare(menus.length, 1)
+            compare(menus[0].id, apps[0].id)
+            compare(menus[0].folderIcons, undefined)
+            compare(menus[0].favorite, false)
+            compare(menus[0].hideFavorite, true)
+        }
+
+        function test_hiding_data() {
+            return [
+                { tag: "click on empty space", avoid: false, escape: false, visible: false },
+                { tag: "escape", avoid: false, escape: true, visible: false },
+                { tag: "click with avoidHideWindow", avoid: true, escape: false, visible: true },
+                { tag: "escape with avoidHideWindow", avoid: true, escape: true, visible: true },
+            ]
+        }
+
+        function test_hiding(data) {
+            DebugHelper.avoidHideWindow = data.avoid
+            if (data.escape) {
+                keyClick(Qt.Key_Escape)
+            } else {
+                const strip = emptyStripPoint()
+                mouseClick(frame.edgeDropArea, strip.x, strip.y)
+            }
+            compare(LauncherController.visible, data.visible)
+        }
+
+        function test_exitButton() {
+            const button = findChild(frame, "exitFullscreenButton")
+            verify(button.visible)
+            LauncherController.currentFrame = "FullscreenFrame"
+            mouseClick(button)
+            compare(LauncherController.currentFrame, "WindowedFrame")
+        }
+    }
+}
