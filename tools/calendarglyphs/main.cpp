@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTextStream>
 #include <QTransform>
 #include <QtMath>
@@ -13,6 +14,9 @@
 namespace {
 
 const char *const FontDir = "/usr/share/fonts/truetype/dejavu/";
+// Emboldening works on flattened outlines: at this many times the final size
+// the polygons stay smooth at 2x while the path data stays short.
+const double UnionScale = 4.0;
 
 struct Band
 {
@@ -20,6 +24,7 @@ struct Band
     double height;     // height the glyph box is scaled to
     double maxWidth;   // wider texts are narrowed to this
     double tracking;   // extra advance between characters, in em
+    double embolden;   // outline grown by this much on every side, in em
 };
 
 // The page is tilted by -8 degrees about (48, 48): put each band's centre on
@@ -89,7 +94,6 @@ Glyph makeGlyph(const QString &text, const QString &reference, const QFont &font
 {
     QPainterPath ref;
     ref.addText(QPointF(0, 0), font, reference);
-    const QRectF refBox = ref.boundingRect();
 
     // Set character by character so tracking can be adjusted.
     QPainterPath path;
@@ -99,6 +103,23 @@ Glyph makeGlyph(const QString &text, const QString &reference, const QFont &font
         path.addText(QPointF(x, 0), font, QString(ch));
         x += fm.horizontalAdvance(ch) + band.tracking * font.pixelSize();
     }
+    if (band.embolden > 0) {
+        // Small labels get heavier strokes than the font has, so that they
+        // keep a solid shape when the icon is drawn at 32 px.
+        const double k = UnionScale * band.height / ref.boundingRect().height();
+        const QTransform down = QTransform::fromScale(k, k);
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * band.embolden * font.pixelSize() * k);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        stroker.setCapStyle(Qt::SquareCap);
+        auto grow = [&](const QPainterPath &p) {
+            const QPainterPath small = down.map(p);
+            return down.inverted().map(small.united(stroker.createStroke(small)).simplified());
+        };
+        path = grow(path);
+        ref = grow(ref);
+    }
+    const QRectF refBox = ref.boundingRect();
     const QRectF box = path.boundingRect();
     double sy = band.height / refBox.height();
     double sx = sy;
@@ -152,9 +173,11 @@ int main(int argc, char **argv)
     const QFont bold = loadFont(QStringLiteral("DejaVuSans-Bold.ttf"));
     const QFont condensed = loadFont(QStringLiteral("DejaVuSansCondensed-Bold.ttf"));
 
-    const Band monthBand { 25.0, 8.6, 30.0, 0.06 };
-    const Band dayBand { 52.0, 27.0, 50.0, -0.02 };
-    const Band weekdayBand { 76.0, 6.0, 26.0, 0.08 };
+    // At 32 px one pixel is three view box units: the month and weekday fill
+    // their bands and are emboldened and spaced so they stay words there.
+    const Band monthBand { 25.0, 10.0, 34.0, 0.12, 0.03 };
+    const Band dayBand { 52.0, 27.0, 50.0, -0.02, 0 };
+    const Band weekdayBand { 76.0, 7.4, 32.0, 0.2, 0.045 };
 
     QStringList dayTexts, monthTexts, weekdayTexts;
     for (int d = 1; d <= 31; ++d)
