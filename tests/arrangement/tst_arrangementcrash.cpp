@@ -1,9 +1,13 @@
 #include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "arrangementfixture.h"
 
@@ -32,8 +36,20 @@ static int saveLoop(const QString &file)
     const int folder = model.folderIds().constFirst().mid(17).toInt();
     QTextStream out(stdout);
     out << "ready" << Qt::endl;
-    for (int i = 0;; ++i)
+    // Each finished save is reported, so the test can tell how far the saver got
+    // instead of guessing it from the time it let the saver run.
+    for (int i = 0;; ++i) {
         model.updateFolderName(folder, QStringLiteral("name-%1-").arg(i) + QString(i % 500, QLatin1Char('n')));
+        out << "saved " << i << Qt::endl;
+    }
+}
+
+// The number in a folder name written by the save loop, -1 for any other name.
+static int saveNumber(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^name-(\\d+)-n*$"));
+    const QRegularExpressionMatch match = re.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 // Problems with the file as the next start would read it; empty when it is whole.
@@ -88,15 +104,32 @@ void tst_ArrangementCrash::killedDuringSavesLeavesOldOrNew()
         // Even after a kill inside the settings store's lock the next start is quick.
         QTRY_VERIFY_WITH_TIMEOUT(saver.canReadLine(), 10000);
         QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));
-        // Somewhere in the middle of a save.
-        QTest::qSleep(random.bounded(1, 60));
+        // Let the saver finish a random number of saves, however slow the
+        // machine is, then kill it a random moment into the next one.
+        const int target = random.bounded(1, 120);
+        int saved = -1;
+        QDeadlineTimer deadline(60000);
+        while (saved < target && !deadline.hasExpired()) {
+            if (!saver.canReadLine() && !saver.waitForReadyRead(int(deadline.remainingTime())))
+                break;
+            while (saver.canReadLine()) {
+                const QByteArray line = saver.readLine().trimmed();
+                QVERIFY2(line.startsWith("saved "), line.constData());
+                saved = line.mid(6).toInt();
+            }
+        }
+        QVERIFY2(saved >= target, qPrintable(QStringLiteral("round %1: only %2 saves").arg(round).arg(saved + 1)));
+        std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(0, 3000)));
         ::kill(pid_t(saver.processId()), SIGKILL);
         QVERIFY(saver.waitForFinished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
 
         const QString problem = checkFile(file, installed);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(problem)));
-        seenNames.append(QSettings(file, QSettings::IniFormat).value(QStringLiteral("fullscreen/1/name")).toString());
+        // A save that was reported as done is never lost.
+        const QString name = QSettings(file, QSettings::IniFormat).value(QStringLiteral("fullscreen/1/name")).toString();
+        QVERIFY2(saveNumber(name) >= saved, qPrintable(QStringLiteral("round %1: save %2 reported, file holds %3").arg(round).arg(saved).arg(name.left(20))));
+        seenNames.append(name);
     }
     // The saver got far enough to write many versions, and no start saw a file it could not read.
     QVERIFY(QSet<QString>(seenNames.begin(), seenNames.end()).size() > 10);
