@@ -37,7 +37,7 @@ StackView {
     Keys.onPressed: function (event) {
         const printable = frame.isPrintable(event.text)
         if (printable && frame.depth > 1)
-            frame.pop()
+            frame.pop(StackView.Immediate)
         if (printable && !searchEdit.activeFocus && searchEdit.text.length === 0) {
             searchEdit.forceActiveFocus()
             searchEdit.text = event.text
@@ -65,10 +65,10 @@ StackView {
         id: letterPage
         visible: false
         padding: 10
-        onBackClicked: frame.pop()
+        onBackClicked: frame.pop(StackView.Immediate)
         onCategoryClicked: function (character) {
             appList.scrollToAlphabetCategory(character)
-            frame.pop()
+            frame.pop(StackView.Immediate)
         }
     }
 
@@ -168,9 +168,10 @@ StackView {
                         onSectionHeaderClicked: function (categoryType) {
                             if (categoryType !== CategorizedSortProxyModel.Alphabetary)
                                 return
+                            // no transition: its animators can leave the page unpainted
                             frame.push(letterPage, {
                                 existingSections: CategorizedSortProxyModel.alphabetarySections()
-                            })
+                            }, StackView.Immediate)
                         }
                     }
 
@@ -289,9 +290,10 @@ StackView {
         onClicked: launchApp(model.desktopId)
         Keys.onReturnPressed: launchApp(model.desktopId)
         Keys.onEnterPressed: launchApp(model.desktopId)
-        TapHandler {
+        MouseArea {
+            anchors.fill: parent
             acceptedButtons: Qt.RightButton
-            onTapped: showContextMenu(row, row.model, false, false, false)
+            onClicked: showContextMenu(row, row.model, false, false, false)
         }
     }
 }

@@ -363,10 +363,13 @@ def scenario_full(s, prefix):
     time.sleep(0.3)
     run('xdotool', 'windowfocus', '--sync', other_wid)
     wait_for(lambda: not s.visible(), 'focus loss to hide')
+    # past the guard of that hide
+    time.sleep(0.7)
     s.show()
     run('xdotool', 'windowfocus', '--sync', other_wid)
     s.toggle()
     hold(lambda: not s.visible(), 'hidden while the guard runs')
+    # the swallowed toggle stopped the guard: the next one shows
     s.show()
     s.key('Escape')
     wait_for(lambda: not s.visible(), 'Escape to hide')
@@ -383,8 +386,7 @@ def scenario_full(s, prefix):
 
     log('the frame follows the dock to the left edge')
     s.show()
-    gdbus_call(DOCK[0], DOCK[1], 'org.freedesktop.DBus.Mock.UpdateProperties', DOCK[2],
-               "{'Position': <3>, 'FrontendWindowRect': <(0, 0, 40, 1080)>}")
+    gdbus_call(DOCK[0], DOCK[1], DOCK[2] + '.MoveTo', '3', '0', '0', '40', '1080')
     s.wait_window((40 + 10, 0))
     s.shot(prefix + '08-dock-left')
     s.stop_launcher()
@@ -395,8 +397,7 @@ def scenario_look(s, prefix, extra_env):
     if not s.bus_has(DOCK[0]):
         s.start_standin('dock.py', {'position': 2, 'rect': [0, 1040, 1920, 40], 'margin': 10})
         wait_for(lambda: s.bus_has(DOCK[0]), 'the dock stand-in')
-    gdbus_call(DOCK[0], DOCK[1], 'org.freedesktop.DBus.Mock.UpdateProperties', DOCK[2],
-               "{'Position': <2>, 'FrontendWindowRect': <(0, 1040, 1920, 40)>}")
+    gdbus_call(DOCK[0], DOCK[1], DOCK[2] + '.MoveTo', '2', '0', '1040', '1920', '40')
     s.start_launcher(extra_env)
     s.show()
     s.wait_window((0, 1040 - FRAME_H - 10))

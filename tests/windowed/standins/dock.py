@@ -25,4 +25,12 @@ def load(mock, parameters):
         ('RequestUndock', 's', 'b',
          'self.Set("%s", "DockedApps", [a for a in self.Get("%s", "DockedApps") if a != args[0]]); ret = True'
          % (MAIN_IFACE, MAIN_IFACE)),
+        # Moves the dock: new edge and rectangle, announced as the dock does.
+        ('MoveTo', 'iiiii', '',
+         'rect = dbus.Struct(args[1:5], signature="iiii", variant_level=1); '
+         'self.props["%s"]["Position"] = dbus.Int32(args[0]); '
+         'self.props["%s"]["FrontendWindowRect"] = rect; '
+         'self.EmitSignal("org.freedesktop.DBus.Properties", "PropertiesChanged", "sa{sv}as", '
+         '["%s", {"Position": dbus.Int32(args[0], variant_level=1), "FrontendWindowRect": rect}, []])'
+         % (MAIN_IFACE, MAIN_IFACE, MAIN_IFACE)),
     ])
