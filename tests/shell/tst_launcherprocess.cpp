@@ -50,6 +50,7 @@ private:
     QProcess *start(const QStringList &args = {});
     bool runToEnd(const QStringList &args, int *exitCode, QByteArray *out = nullptr, QByteArray *err = nullptr);
     bool serviceRegistered() const;
+    bool waitUntilServing() const;
     QVariant visible() const;
     QString configDir() const { return m_dir->path() + QStringLiteral("/config/tavrin/kyx-startgrid"); }
 
@@ -121,12 +122,19 @@ bool tst_LauncherProcess::serviceRegistered() const
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(kService);
 }
 
+// The name is taken before the scene loads; calls are answered only once the
+// event loop runs, which can take seconds on a loaded machine.
+bool tst_LauncherProcess::waitUntilServing() const
+{
+    return QTest::qWaitFor([this] { return visible().isValid(); }, kStartTimeoutMs);
+}
+
 QVariant tst_LauncherProcess::visible() const
 {
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     msg << kInterface << QStringLiteral("Visible");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(msg, QDBus::Block, 5000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(msg, QDBus::Block, kStartTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return QVariant();
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
@@ -149,7 +157,7 @@ void tst_LauncherProcess::startOptions()
     QFETCH(bool, visible);
 
     QProcess *p = start(args);
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     QCOMPARE(this->visible(), QVariant(visible));
     QCOMPARE(p->state(), QProcess::Running);
 }
@@ -157,7 +165,7 @@ void tst_LauncherProcess::startOptions()
 void tst_LauncherProcess::exitEndsProcessAndFreesName()
 {
     QProcess *p = start();
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     const QDBusMessage reply = QDBusConnection::sessionBus().call(
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Exit")), QDBus::Block, 5000);
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
@@ -184,7 +192,7 @@ void tst_LauncherProcess::secondProcessHandsOver()
     QFETCH(bool, visible);
 
     QProcess *first = start();
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     int code = -1;
     QVERIFY(runToEnd(args, &code));
     QCOMPARE(code, 0);
@@ -213,7 +221,7 @@ void tst_LauncherProcess::secondProcessPrints()
     QFETCH(QString, expected);
 
     QProcess *first = start();
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     int code = -1;
     QByteArray out;
     QVERIFY(runToEnd({ option }, &code, &out));
@@ -299,7 +307,7 @@ void tst_LauncherProcess::simultaneousStartsLeaveOne()
 void tst_LauncherProcess::killedHolderDoesNotBlock()
 {
     QProcess *first = start();
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     ::kill(pid_t(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(5000));
     QTRY_VERIFY(!serviceRegistered());
@@ -313,7 +321,7 @@ void tst_LauncherProcess::killedHolderDoesNotBlock()
     QCOMPARE(st.st_mode & 0777, 0700u);
 
     QProcess *second = start({ "--show" });
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     QCOMPARE(visible(), QVariant(true));
     int code = -1;
     QVERIFY(runToEnd({ "--toggle" }, &code));
@@ -350,7 +358,7 @@ void tst_LauncherProcess::unusableConfiguration()
     }
 
     QProcess *p = start({ "--show" });
-    QTRY_VERIFY_WITH_TIMEOUT(serviceRegistered(), kStartTimeoutMs);
+    QVERIFY(waitUntilServing());
     QCOMPARE(visible(), QVariant(true));
     QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kService, kPath, kInterface, "Toggle"));
     QCOMPARE(visible(), QVariant(false));
