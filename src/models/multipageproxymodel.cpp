@@ -210,6 +210,8 @@ void MultipageProxyModel::applyDndOperation(const QString &dragId, const QString
         return;
     const bool dragIsFolder = dragId.startsWith(foldersPrefix);
 
+    if (op != DndPrepend && op != DndAppend && op != DndJoin)
+        return;
     if (op != DndJoin) {
         if (dropFolder < 0)
             return;

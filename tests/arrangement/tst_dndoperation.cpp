@@ -76,6 +76,7 @@ void tst_DndOperation::commit_data()
     QTest::newRow("side drop on no page") << f << "a" << "gone" << append << -1 << "" << "";
     QTest::newRow("centre of unknown folder") << f << "a" << "F9" << join << -1 << "" << "";
     QTest::newRow("folder to the side of an app in a folder is refused") << f << "F2" << "f" << prepend << -1 << "" << "";
+    QTest::newRow("unknown kind of drop") << f << "a" << "c" << 2 << -1 << "" << "";
     QTest::newRow("folder back where it was") << f << "F1" << "F0" << join << 0 << "" << "";
     QTest::newRow("join onto the last entry") << "[a b c] [d e f g h i j k l]" << "a" << "c" << join << -1 << "[b F1] [d e f g h i j k l] | 1: [a c]" << "c";
     QTest::newRow("join a, c of a b c d") << "[a b c d] [e f g h i j k l]" << "a" << "c" << join << -1 << "[b F1 d] [e f g h i j k l] | 1: [a c]" << "c";
