@@ -113,7 +113,8 @@ QByteArray tst_LauncherController::readFile(const QString &name) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// Steps: show hide toggle timedHide frame:NAME showByMode:N waitGuard
+// Steps: show hide toggle timedHide frame:NAME showByMode:N waitGuard;
+// "toggle!" is a toggle that runs into the guard and logs "hit".
 void tst_LauncherController::stateTable_data()
 {
     QTest::addColumn<QString>("steps");
@@ -130,12 +131,12 @@ void tst_LauncherController::stateTable_data()
     QTest::newRow("show hide") << "show hide" << shown + ' ' + closed << false << false;
     QTest::newRow("toggle twice") << "toggle toggle" << shown + ' ' + closed << false << false;
     QTest::newRow("timed hide starts guard") << "show timedHide" << shown + ' ' + closed << false << true;
-    QTest::newRow("toggle hits guard") << "show timedHide toggle" << shown + ' ' + closed << false << false;
-    QTest::newRow("second toggle shows") << "show timedHide toggle toggle" << shown + ' ' + closed + ' ' + shown << true << false;
+    QTest::newRow("toggle hits guard") << "show timedHide toggle!" << shown + ' ' + closed << false << false;
+    QTest::newRow("second toggle shows") << "show timedHide toggle! toggle" << shown + ' ' + closed + ' ' + shown << true << false;
     QTest::newRow("guard elapsed") << "show timedHide waitGuard toggle" << shown + ' ' + closed + ' ' + shown << true << false;
     QTest::newRow("timed hide while hidden") << "timedHide toggle" << shown << true << false;
     QTest::newRow("show ignores guard") << "show timedHide show" << shown + ' ' + closed + ' ' + shown << true << true;
-    QTest::newRow("frame switch guards toggle") << "frame:FullscreenFrame toggle" << "currentFrameChanged" << false << false;
+    QTest::newRow("frame switch guards toggle") << "frame:FullscreenFrame toggle!" << "currentFrameChanged" << false << false;
     QTest::newRow("same frame no guard") << "frame:WindowedFrame toggle" << shown << true << false;
     QTest::newRow("show by mode") << "showByMode:0 showByMode:-1 showByMode:9223372036854775807" << "" << false << false;
 }
@@ -156,6 +157,10 @@ void tst_LauncherController::stateTable()
             c.Hide();
         else if (step == QLatin1String("toggle"))
             c.Toggle();
+        else if (step == QLatin1String("toggle!")) {
+            QTest::ignoreMessage(QtDebugMsg, "hit");
+            c.Toggle();
+        }
         else if (step == QLatin1String("timedHide"))
             c.hideWithTimer();
         else if (step.startsWith(QLatin1String("frame:")))
