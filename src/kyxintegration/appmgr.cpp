@@ -41,9 +41,9 @@ QString AppMgr::pathElementFromDesktopId(const QString &desktopId)
     QRegularExpressionMatchIterator it = escaped.globalMatch(stem);
     while (it.hasNext()) {
         const QString ch = it.next().captured(0);
-        // Latin-1 byte read as signed and widened: U+00E9 gives ffffffe9,
-        // anything above U+00FF gives 0.
-        const uint code = static_cast<uint>(static_cast<int>(ch.at(0).toLatin1()));
+        // Latin-1 byte read as signed (whatever char is here) and widened:
+        // U+00E9 gives ffffffe9, anything above U+00FF gives 0.
+        const uint code = static_cast<uint>(static_cast<int>(static_cast<signed char>(ch.at(0).toLatin1())));
         element.replace(ch, QStringLiteral("_%1").arg(code, 0, 16));
     }
     return element;
