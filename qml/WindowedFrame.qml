@@ -51,6 +51,15 @@ StackView {
         }
     }
 
+    // The style's transitions fade pages through animators that can leave a
+    // page transparent in this window: switch pages without them.
+    pushEnter: Transition {}
+    pushExit: Transition {}
+    popEnter: Transition {}
+    popExit: Transition {}
+    replaceEnter: Transition {}
+    replaceExit: Transition {}
+
     Connections {
         target: LauncherController
         function onVisibleChanged(visible) {

@@ -1,0 +1,148 @@
+import QtQuick
+import QtTest
+import org.tavrin.startgrid 1.0
+
+// The context menu as the main scene opens it for each caller.
+TestCase {
+    id: testCase
+    name: "AppItemMenu"
+    width: 600
+    height: 600
+    visible: true
+    when: windowShown
+
+    property var scene: null
+
+    Item {
+        id: anchor
+        width: 100
+        height: 40
+    }
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        scene = component.createObject(testCase)
+        verify(scene)
+    }
+
+    function cleanupTestCase() {
+        scene.destroy()
+    }
+
+    function openMenu(desktopId, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+        const model = { display: "Name of " + desktopId, desktopId: desktopId, iconName: "icon-" + desktopId }
+        const loader = scene.showContextMenu(anchor, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
+        if (!loader)
+            return null
+        tryCompare(loader, "status", Loader.Ready)
+        tryCompare(loader.item, "opened", true)
+        return loader
+    }
+
+    function entry(loader, name) {
+        const e = findChild(loader.item.contentItem, name)
+        verify(e, name)
+        return e
+    }
+
+    function shown(loader, name) {
+        const e = entry(loader, name)
+        return e.visible && e.height > 0
+    }
+
+    function closeMenu(loader) {
+        const closed = createTemporaryQmlObject("import QtQuick; SignalSpy { signalName: \"closed\" }", testCase)
+        closed.target = loader
+        loader.item.close()
+        closed.wait()
+    }
+
+    function test_entriesPerCaller_data() {
+        return [
+            { tag: "application list", favorite: false, hide: false, pin: false, fav: true, sep: false },
+            { tag: "favourites grid", favorite: true, hide: false, pin: true, fav: true, sep: true },
+            { tag: "fullscreen", favorite: false, hide: true, pin: false, fav: false, sep: false },
+        ]
+    }
+
+    function test_entriesPerCaller(data) {
+        const m = openMenu("browser.desktop", false, data.favorite, data.hide)
+        compare(shown(m, "openEntry"), true)
+        compare(entry(m, "openEntry").text, "Open")
+        compare(shown(m, "pinEntry"), data.pin)
+        compare(entry(m, "pinEntry").text, "Pin to Top")
+        compare(shown(m, "favoriteEntry"), data.fav)
+        compare(shown(m, "favoriteSeparator"), data.sep)
+        compare(entry(m, "desktopEntry").text, "Send to desktop")
+        // no dock on this bus: not docked
+        compare(entry(m, "dockEntry").text, "Send to dock")
+        compare(entry(m, "startupEntry").text, "Add to startup")
+        compare(entry(m, "uninstallEntry").text, "Uninstall")
+        verify(entry(m, "uninstallEntry").enabled)
+        closeMenu(m)
+    }
+
+    function test_folderHasNoMenu() {
+        compare(scene.showContextMenu(anchor, { display: "F", desktopId: "internal/folders/1", iconName: "" },
+                                      ["a", "b"], false, true), null)
+    }
+
+    function test_favouriteEntryToggles() {
+        FavoritedProxyModel.addFavorite("browser.desktop")
+        let m = openMenu("browser.desktop", false, true, false)
+        const fav = entry(m, "favoriteEntry")
+        compare(fav.text, "Remove from favorites")
+        fav.triggered()
+        verify(!FavoritedProxyModel.exists("browser.desktop"))
+        closeMenu(m)
+        m = openMenu("browser.desktop", false, false, false)
+        compare(entry(m, "favoriteEntry").text, "Add to favorites")
+        entry(m, "favoriteEntry").triggered()
+        verify(FavoritedProxyModel.exists("browser.desktop"))
+        closeMenu(m)
+    }
+
+    // Run at ratio 1 and again with QT_SCALE_FACTOR=1.25.
+    function test_displayScalingEntryFollowsScreenRatio() {
+        const ratio = Qt.application.screens[0].devicePixelRatio
+        const m = openMenu("browser.desktop", false, false, false)
+        compare(shown(m, "scalingEntry"), Math.abs(ratio - 1.0) >= 0.0001)
+        compare(entry(m, "scalingEntry").text, "Disable display scaling")
+        // no application manager: factor 0, so not checked
+        compare(entry(m, "scalingEntry").checked, false)
+        closeMenu(m)
+    }
+
+    function test_compulsoryApplicationCannotBeUninstalled() {
+        const m = openMenu("tavrin-terminal.desktop", false, false, false)
+        verify(!entry(m, "uninstallEntry").enabled)
+        closeMenu(m)
+    }
+
+    function test_uninstallHidesAndAsks() {
+        LauncherController.visible = true
+        const m = openMenu("browser.desktop", false, false, false)
+        entry(m, "uninstallEntry").triggered()
+        compare(LauncherController.visible, false)
+        const dialog = scene.confirmUninstallDlg
+        tryCompare(dialog, "visible", true)
+        compare(dialog.appName, "Name of browser.desktop")
+        compare(dialog.appId, "browser.desktop")
+        compare(dialog.icon, "icon-browser.desktop")
+        // fixed size: the question's 400 plus its margins, and the dialog margins
+        compare(dialog.minimumWidth, dialog.maximumWidth)
+        compare(dialog.minimumHeight, dialog.maximumHeight)
+        compare(dialog.width, 420 + 2 * 20)
+        dialog.close()
+    }
+
+    function test_hidingClosesMenu() {
+        LauncherController.visible = true
+        const m = openMenu("browser.desktop", false, false, false)
+        const closed = createTemporaryQmlObject("import QtQuick; SignalSpy { signalName: \"closed\" }", testCase)
+        closed.target = m
+        LauncherController.visible = false
+        closed.wait()
+    }
+}
