@@ -25,6 +25,8 @@
 #include "multipagesortfilterproxymodel.h"
 #include "searchfilterproxymodel.h"
 
+#include <yguiapplicationhelper.h>
+
 namespace {
 const char kUri[] = "org.tavrin.startgrid";
 
@@ -45,12 +47,35 @@ class Setup : public QObject
 {
     Q_OBJECT
 
+public:
+    // A locale for the translation run, set before the application exists
+    // (the runner pins LC_ALL to C).
+    Setup()
+    {
+        const QByteArray locale = qgetenv("STARTGRID_TEST_LOCALE");
+        if (!locale.isEmpty()) {
+            qputenv("LC_ALL", locale);
+            qputenv("LANG", locale);
+            qputenv("LANGUAGE", locale.left(locale.indexOf('.')));
+        }
+    }
+
 public Q_SLOTS:
     void applicationAvailable()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
         QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
         writeFixtureEntries();
+        if (qEnvironmentVariableIsSet("STARTGRID_TEST_LOCALE")) {
+            // where an installed launcher finds its catalogues
+            const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                + QStringLiteral("/kyx-startgrid/translations");
+            QDir().mkpath(dir);
+            QFile::copy(QStringLiteral(STARTGRID_BUILD_DIR "/translations/kyx-startgrid_zh_CN.qm"),
+                        dir + QStringLiteral("/kyx-startgrid_zh_CN.qm"));
+            if (!Ytk::Gui::YGuiApplicationHelper::loadTranslator({ QLocale::system() }))
+                qWarning("no translation loaded");
+        }
         QQuickStyle::setStyle(QStringLiteral("Vireque"));
 
         qmlRegisterType<MultipageSortFilterProxyModel>(kUri, 1, 0, "MultipageSortFilterProxyModel");
