@@ -134,6 +134,12 @@ void TestAppsModel::initialRows()
     QCOMPARE(beta->category(), AppItem::Game);
     QCOMPARE(beta->iconName(), QString());
 
+    // No Categories key: one empty element, and nothing to vote for.
+    AppItem *uncategorised = m_model->itemFromDesktopId("Excluded-Case.desktop");
+    QVERIFY(uncategorised);
+    QCOMPARE(uncategorised->categories(), QStringList({""}));
+    QCOMPARE(uncategorised->category(), AppItem::Others);
+
     QCOMPARE(m_model->itemFromDesktopId("nothing.desktop"), nullptr);
     QCOMPARE(m_model->itemFromDesktopId(QString()), nullptr);
 }
