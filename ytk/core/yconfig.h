@@ -21,8 +21,8 @@ public:
     QString name() const { return m_name; }
     QString subpath() const { return m_subpath; }
 
-    // The stored value of key, else fallback. Missing, unreadable or invalid
-    // files are logged once and skipped.
+    // The stored value of key, else fallback. Files are read on every call;
+    // missing, unreadable or invalid ones are logged and skipped.
     QVariant value(const QString &key, const QVariant &fallback = QVariant()) const;
 
     // The files consulted, in lookup order (existing or not).
