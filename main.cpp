@@ -20,6 +20,7 @@
 #include "debughelper.h"
 #include "desktopintegration.h"
 #include "favoritedproxymodel.h"
+#include "fullscreendrophelper.h"
 #include "launcherappiconprovider.h"
 #include "launchercontroller.h"
 #include "launcherfoldericonprovider.h"
@@ -123,6 +124,8 @@ int main(int argc, char *argv[])
     qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
     qmlRegisterSingletonInstance(kQmlUri, 1, 0, "LauncherController", &controller);
     qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DebugHelper", &DebugHelper::instance());
+    // The fullscreen frame's drop and page-flip rules, kept in C++ to be testable.
+    qmlRegisterType<FullscreenDropHelper>(kQmlUri, 1, 0, "FullscreenDropHelper");
 
     // 13.
     CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
