@@ -18,4 +18,6 @@ export STARTGRID_TEST_TOP="$top"
 export QT_QPA_PLATFORM="${STARTGRID_TEST_QPA:-offscreen}"
 export LC_ALL=C.UTF-8
 unset XDG_CURRENT_DESKTOP KYX_CURRENT_COMPOSITOR DBUS_SESSION_BUS_ADDRESS
-exec dbus-run-session -- "$@"
+# No exec: the trap must still remove the temporary tree afterwards.
+dbus-run-session -- "$@"
+exit $?
