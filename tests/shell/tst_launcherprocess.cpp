@@ -22,6 +22,16 @@ const QString kInterface = QStringLiteral("org.tavrin.kyx.Launcher1");
 constexpr int kStartTimeoutMs = 15000;
 } // namespace
 
+// Counts the launcher's Shown signals, from whichever connection sends them.
+class ShownCounter : public QObject
+{
+    Q_OBJECT
+public:
+    int count = 0;
+public Q_SLOTS:
+    void onShown() { ++count; }
+};
+
 // Every test gets its own home, configuration, cache and runtime directories;
 // the session bus is the one of the whole test binary.
 class tst_LauncherProcess : public QObject
@@ -156,10 +166,19 @@ void tst_LauncherProcess::startOptions()
     QFETCH(QStringList, args);
     QFETCH(bool, visible);
 
+    ShownCounter shown;
+    QVERIFY(QDBusConnection::sessionBus().connect(QString(), kPath, kInterface, QStringLiteral("Shown"), &shown,
+                                                  SLOT(onShown())));
     QProcess *p = start(args);
     QVERIFY(waitUntilServing());
     QCOMPARE(this->visible(), QVariant(visible));
     QCOMPARE(p->state(), QProcess::Running);
+    // Both options together show it once. The launcher sent any Shown before
+    // the reply above, so it is waiting in our queue by now.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(shown.count, visible ? 1 : 0);
+    QDBusConnection::sessionBus().disconnect(QString(), kPath, kInterface, QStringLiteral("Shown"), &shown,
+                                             SLOT(onShown()));
 }
 
 void tst_LauncherProcess::exitEndsProcessAndFreesName()
