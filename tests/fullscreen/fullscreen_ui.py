@@ -1,0 +1,474 @@
+#!/usr/bin/python3
+'''Drives the fullscreen frame as a user would: an X server of its own at
+1920 x 1080, a stand-in appearance service on the private bus serving a real
+wallpaper file, the 60 fixture applications (three pages), pointer and keys
+through xdotool, the launcher's bus service through gdbus. Checks what the
+user sees by sampling the screen and what the launcher stores in
+"item-arrangement.ini"; saves a screenshot of every state it reaches.
+
+Run through tests/run-test.sh, which provides the private bus and the
+temporary XDG directories.'''
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
+SCREEN_W, SCREEN_H = 1920, 1080
+GRAPHICS = 4  # the category number of "Graphics"
+
+# The frame's layout on this screen: header 10 + 36, search field 36 and the
+# bottom padding 20 leave a content area from y 46 to 1024; pages of 7 x 4
+# cells of 211 with one padding column each side, centred in it.
+CONTENT_TOP, CONTENT_BOTTOM = 46, 1024
+CELL = 211
+GRID_X, GRID_Y = (SCREEN_W - 7 * CELL) / 2, (CONTENT_TOP + CONTENT_BOTTOM) / 2 - 2 * CELL
+DOT_Y = 28
+# the search results grid (7 x 239) decides the flip margins
+FLIP_MARGIN = (SCREEN_W - 7 * 239) / 2
+
+
+class Failure(Exception):
+    pass
+
+
+def log(*args):
+    print('[fullscreen-ui]', *args, flush=True)
+
+
+def wait_for(predicate, what, timeout=15.0, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure('timed out waiting for ' + what)
+        time.sleep(interval)
+
+
+def run(*cmd, check=True):
+    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=30)
+    if check and result.returncode != 0:
+        raise Failure('%s failed: %s' % (' '.join(cmd), result.stderr.strip()))
+    return result.stdout.strip()
+
+
+def gdbus_call(dest, path, method, *args, check=True):
+    return run('gdbus', 'call', '--session', '-d', dest, '-o', path, '-m', method, *args, check=check)
+
+
+def cell_centre(index):
+    row, column = divmod(index % 28, 7)
+    return int(GRID_X + (column + 0.5) * CELL), int(GRID_Y + (row + 0.5) * CELL)
+
+
+def read_arrangement(path):
+    '''The arrangement as {group: {key: value}}, string lists as lists.'''
+    groups = {}
+    section = None
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if line.startswith('[') and line.endswith(']'):
+                section = line[1:-1]
+                continue
+            if '=' not in line or section is None:
+                continue
+            key, value = line.split('=', 1)
+            parts = (section + '\\' + key).split('\\')
+            group, name = '/'.join(parts[:-1]), parts[-1]
+            if len(parts) >= 2 and parts[-2] == 'pageItems':
+                group, name = '/'.join(parts[:-2]), 'pageItems/' + parts[-1]
+                value = [] if value == '@Invalid()' else [v.strip() for v in value.split(',') if v.strip()]
+            groups.setdefault(group, {})[name] = value
+    return groups
+
+
+def top_level_pages(arrangement):
+    top = arrangement.get('fullscreen/toplevel', {})
+    return [top.get('pageItems/%d' % k, []) for k in range(int(top.get('pageCount', 0)))]
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
+        self.shots = args.shots
+        self.procs = []
+        self.launcher = None
+        self.env = dict(os.environ)
+        self.config_dir = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
+        self.arrangement_file = os.path.join(self.config_dir, 'item-arrangement.ini')
+        self.shot_count = 0
+
+    # -- fixture ----------------------------------------------------------------
+
+    def write_fixture(self):
+        data = os.environ['XDG_DATA_HOME']
+        shutil.copytree(os.path.join(HERE, 'data', 'applications'), os.path.join(data, 'applications'))
+        icons = os.path.join(data, 'icons')
+        shutil.copytree(os.path.join(HERE, 'data', 'icons'), icons)
+        # the system's themes, which the sealed XDG dirs hide; the fixture
+        # icons sit in hicolor, which every theme falls back to
+        for theme in os.listdir('/usr/share/icons'):
+            if not os.path.exists(os.path.join(icons, theme)):
+                os.symlink(os.path.join('/usr/share/icons', theme), os.path.join(icons, theme))
+        os.makedirs(self.config_dir, exist_ok=True)
+        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
+            f.write('[General]\ncurrent_frame=FullscreenFrame\n')
+        # a colourful wallpaper: four corner colours blended, two bright discs
+        self.wallpaper = os.path.join(self.top, 'wallpaper.png')
+        run('convert', '-size', '%dx%d' % (SCREEN_W, SCREEN_H), 'xc:', '-sparse-color', 'Shepards',
+            '0,0 #ff3d6e  1919,0 #ffc400  0,1079 #2962ff  1919,1079 #00c853',
+            '-fill', '#ffffffb0', '-draw', 'circle 520,360 520,560',
+            '-fill', '#7c4dffd0', '-draw', 'circle 1450,760 1450,1010', self.wallpaper)
+
+    # -- processes ----------------------------------------------------------------
+
+    def start_x(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0',
+                                 '%dx%dx24' % (SCREEN_W, SCREEN_H), '-nolisten', 'tcp'],
+                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.procs.append(xvfb)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise Failure('Xvfb did not start')
+        self.env['DISPLAY'] = os.environ['DISPLAY'] = ':' + number
+        log('X display', os.environ['DISPLAY'])
+
+    def start_appearance(self):
+        cmd = ['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t',
+               os.path.join(HERE, 'standins', 'appearance.py'),
+               '-p', json.dumps({'wallpaper': 'file://' + self.wallpaper})]
+        self.procs.append(subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(lambda: self.bus_has('org.tavrin.kyx.Appearance1'), 'the appearance stand-in')
+
+    def bus_has(self, name):
+        out = gdbus_call('org.freedesktop.DBus', '/org/freedesktop/DBus',
+                         'org.freedesktop.DBus.NameHasOwner', name, check=False)
+        return out.startswith('(true')
+
+    def start_launcher(self):
+        env = dict(self.env)
+        env['QT_QPA_PLATFORM'] = 'xcb'
+        # the generic platform theme, which looks for icon themes in the XDG dirs
+        env['GNOME_DESKTOP_SESSION_ID'] = 'this-is-deprecated'
+        self.launcher_log_path = os.path.join(self.top, 'launcher.log')
+        self.launcher_log = open(self.launcher_log_path, 'w')
+        self.launcher = subprocess.Popen([self.args.binary, '--show'], env=env, stdout=self.launcher_log,
+                                         stderr=subprocess.STDOUT)
+        self.procs.append(self.launcher)
+        wait_for(lambda: self.bus_has(LAUNCHER[0]), 'the launcher on the bus', timeout=30)
+
+    def launcher_output(self):
+        with open(self.launcher_log_path, encoding='utf-8', errors='replace') as f:
+            return f.read()
+
+    def stop(self):
+        if self.launcher and self.launcher.poll() is None:
+            gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Exit', check=False)
+            try:
+                self.launcher.wait(10)
+            except subprocess.TimeoutExpired:
+                self.launcher.kill()
+                self.launcher.wait()
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+    # -- what the user sees and does -----------------------------------------------
+
+    def visible(self):
+        out = gdbus_call(LAUNCHER[0], LAUNCHER[1], 'org.freedesktop.DBus.Properties.Get',
+                         LAUNCHER[2], 'Visible')
+        return 'true' in out
+
+    def window_shown(self):
+        out = run('xdotool', 'search', '--onlyvisible', '--name', '^kyx-startgrid$', check=False)
+        for wid in out.split():
+            geo = run('xdotool', 'getwindowgeometry', '--shell', wid, check=False)
+            values = dict(line.split('=', 1) for line in geo.splitlines() if '=' in line)
+            if values.get('WIDTH') == str(SCREEN_W) and values.get('HEIGHT') == str(SCREEN_H):
+                return wid
+        return None
+
+    def shot(self, name):
+        self.shot_count += 1
+        path = os.path.join(self.shots, '%02d-%s.png' % (self.shot_count, name))
+        time.sleep(0.4)  # let animations of 250 ms end
+        run('import', '-window', 'root', path)
+        self.last_shot = path
+        log('screenshot', path)
+        return path
+
+    def pixels(self, points, path=None):
+        '''RGB of each point of a screenshot (a fresh one when no path).'''
+        if path is None:
+            path = os.path.join(self.top, 'probe.png')
+            run('import', '-window', 'root', path)
+        fmt = ''.join('%%[pixel:p{%d,%d}]\\n' % p for p in points)
+        out = run('convert', path, '-colorspace', 'sRGB', '-format', fmt, 'info:')
+        colours = []
+        for line in out.splitlines():
+            inner = line[line.index('(') + 1:line.index(')')]
+            values = [float(v.rstrip('%')) * (2.55 if v.endswith('%') else 1) for v in inner.split(',')[:3]]
+            colours.append(tuple(values))
+        return colours
+
+    def brightness(self, points, path=None):
+        return [sum(c) / 3 for c in self.pixels(points, path)]
+
+    def current_page(self, path=None):
+        '''The marked dot of three, or None when none stands out.'''
+        dots = self.brightness([(SCREEN_W // 2 + 20 * (i - 1), DOT_Y) for i in range(3)], path)
+        best = max(range(3), key=lambda i: dots[i])
+        others = [dots[i] for i in range(3) if i != best]
+        return best if dots[best] > max(others) + 40 else None
+
+    def wait_page(self, index, what):
+        wait_for(lambda: self.current_page() == index, what + ': page %d marked' % (index + 1), timeout=5)
+
+    def move(self, x, y):
+        run('xdotool', 'mousemove', '--sync', str(int(x)), str(int(y)))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        time.sleep(0.1)
+        run('xdotool', 'click', str(button))
+
+    def wheel(self, button, times=1):
+        run('xdotool', 'click', '--repeat', str(times), '--delay', '60', str(button))
+
+    def key(self, *keys):
+        for k in keys:
+            run('xdotool', 'key', '--clearmodifiers', k)
+            time.sleep(0.1)
+
+    def type_text(self, text):
+        run('xdotool', 'type', '--delay', '80', text)
+
+    def drag(self, start, waypoints, hold=None):
+        '''Press at start, move through each waypoint in small steps, release
+        at the last. hold maps a waypoint index to seconds spent there.'''
+        self.move(*start)
+        time.sleep(0.2)
+        run('xdotool', 'mousedown', '1')
+        x, y = start
+        for i, (tx, ty) in enumerate(waypoints):
+            steps = max(4, int(max(abs(tx - x), abs(ty - y)) / 25))
+            for s in range(1, steps + 1):
+                run('xdotool', 'mousemove', str(int(x + (tx - x) * s / steps)), str(int(y + (ty - y) * s / steps)))
+                time.sleep(0.02)
+            x, y = tx, ty
+            time.sleep((hold or {}).get(i, 0.15))
+        run('xdotool', 'mouseup', '1')
+        time.sleep(0.3)
+
+    def arrangement(self):
+        return read_arrangement(self.arrangement_file)
+
+    def wait_arrangement(self, predicate, what):
+        def check():
+            try:
+                a = self.arrangement()
+            except OSError:
+                return None
+            return a if predicate(a) else None
+        return wait_for(check, what, timeout=5)
+
+
+def scenario(s):
+    window = wait_for(s.window_shown, 'the fullscreen window', timeout=20)
+    log('window', window)
+    wait_for(lambda: 'Got wallpaper URL from dbus' in s.launcher_output() or s.pixels([(5, 540)]),
+             'the wallpaper request', timeout=10)
+    # the background follows the wallpaper: the left edge is blue-ish below and red-ish above
+    def wallpaper_shown():
+        top, bottom = s.pixels([(5, 100), (5, 1000)])
+        return top[0] > top[2] and bottom[2] > bottom[0]
+    wait_for(wallpaper_shown, 'the blurred wallpaper behind the grid', timeout=20)
+    first = s.shot('page1')
+    if s.current_page(first) != 0:
+        raise Failure('the first page is not marked at start')
+
+    # -- flipping pages: wheel, then the indicator -----------------------------------
+    s.move(SCREEN_W / 2, SCREEN_H / 2)
+    s.wheel(5)
+    s.wait_page(1, 'wheel down')
+    s.shot('page2-by-wheel')
+    time.sleep(0.5)
+    # a fast turn of three notches flips one page
+    s.wheel(5, 3)
+    s.wait_page(2, 'a fast wheel turn')
+    time.sleep(0.8)
+    if s.current_page() != 2:
+        raise Failure('a fast wheel turn flipped more than one page')
+    s.shot('page3-by-wheel')
+    s.click(SCREEN_W // 2 - 20, DOT_Y)
+    s.wait_page(0, 'a click on the first dot')
+    s.shot('page1-by-indicator')
+
+    # -- a folder made by dragging one application onto another ----------------------
+    before = top_level_pages(s.arrangement())
+    if len(before) != 3 or [len(p) for p in before] != [28, 28, 4]:
+        raise Failure('unexpected first arrangement %r' % [len(p) for p in before])
+    page = before[0]
+    target_index = next(i for i, app in enumerate(page) if i > 0 and app in GRAPHICS_APPS)
+    dragged_index = 0
+    dragged, target = page[dragged_index], page[target_index]
+    log('dragging', dragged, 'onto', target)
+    s.drag(cell_centre(dragged_index), [cell_centre(target_index)])
+    after = s.wait_arrangement(lambda a: dragged not in top_level_pages(a)[0], 'the new folder in the file')
+    pages = top_level_pages(after)
+    slot = target_index - 1
+    folder_id = pages[0][slot]
+    if not folder_id.startswith('internal/folders/'):
+        raise Failure('the target place holds %r, not a folder' % folder_id)
+    number = folder_id[len('internal/folders/'):]
+    expected = [x for x in page if x != dragged]
+    expected[slot] = folder_id
+    if pages[0] != expected:
+        raise Failure('first page after the drop: %r' % pages[0])
+    group = after.get('fullscreen/' + number, {})
+    if group.get('name') != 'internal/category/%d' % GRAPHICS or group.get('pageItems/0') != [dragged, target]:
+        raise Failure('folder group %r' % group)
+    s.shot('folder-made')
+
+    # -- the folder: open, rename, drag an application out -----------------------------
+    s.click(*cell_centre(slot))
+    wait_for(lambda: 'open folder id: ' + number in s.launcher_output(), 'the folder to open', timeout=5)
+    # the first blur of the popup may take a while to set up
+    wait_for(lambda: s.brightness([POPUP_CORNER])[0] > s.brightness([POPUP_CORNER], first)[0] + 5,
+             'the folder popup to show', timeout=10)
+    s.shot('folder-open')
+    s.click(SCREEN_W / 2, POPUP_NAME_Y)
+    s.key('ctrl+a')
+    s.type_text('Tools')
+    s.key('Return')
+    s.wait_arrangement(lambda a: a.get('fullscreen/' + number, {}).get('name') == 'Tools', 'the new folder name')
+    s.shot('folder-renamed')
+    # out of the popup onto the empty strip above the page's cells
+    s.drag(POPUP_FIRST_CELL, [(SCREEN_W / 2, (CONTENT_TOP + GRID_Y) / 2)])
+    out = s.wait_arrangement(lambda a: a.get('fullscreen/' + number, {}).get('pageItems/0') == [target],
+                             'the application to leave the folder')
+    if top_level_pages(out)[0][-1] != dragged:
+        raise Failure('the application did not land at the end of the page: %r' % top_level_pages(out)[0])
+    s.shot('dragged-out-of-folder')
+
+    # -- held at the right edge, the drag flips pages; the source page unloads ---------
+    moving = top_level_pages(out)[0][1]
+    third = top_level_pages(out)[2]
+    edge = (SCREEN_W - FLIP_MARGIN / 2, SCREEN_H / 2)
+    header = (SCREEN_W - FLIP_MARGIN / 2, 20)
+    last_cell = cell_centre(len(third) - 1)
+    drop_point = (last_cell[0] - CELL * 0.4, last_cell[1])
+    s.drag(cell_centre(1), [edge, header, edge, (SCREEN_W / 2, SCREEN_H / 2), drop_point],
+           hold={0: 1.5, 1: 0.3, 2: 1.5})
+    moved = s.wait_arrangement(lambda a: moving in top_level_pages(a)[2], 'the application on the third page')
+    expected_third = third[:-1] + [moving, third[-1]]
+    if top_level_pages(moved)[2] != expected_third:
+        raise Failure('third page after the edge drag: %r' % top_level_pages(moved)[2])
+    if s.current_page() != 2:
+        raise Failure('the edge drag did not end on the third page')
+    s.shot('dropped-after-edge-flips')
+
+    # -- search ---------------------------------------------------------------------
+    s.click(SCREEN_W // 2, DOT_Y)  # back to page 2 by the indicator
+    s.wait_page(1, 'a click on the second dot')
+    s.type_text('lumen')
+    time.sleep(0.5)
+    results = s.shot('search-results')
+    one_dot = s.brightness([(SCREEN_W // 2 - 20, DOT_Y), (SCREEN_W // 2, DOT_Y), (SCREEN_W // 2 + 20, DOT_Y)],
+                           results)
+    marked = max(s.brightness([(SCREEN_W // 2 - 20, DOT_Y)], first))
+    if not (one_dot[1] > one_dot[0] + 20 and one_dot[1] < marked - 40):
+        raise Failure('the indicator does not show one unmarked dot: %r' % one_dot)
+    s.type_text('qq')
+    time.sleep(0.5)
+    s.shot('no-search-results')
+
+    # -- hiding and showing resets the frame --------------------------------------------
+    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Hide')
+    wait_for(lambda: not s.visible(), 'the launcher to hide')
+    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Show')
+    wait_for(s.window_shown, 'the window again')
+    s.wait_page(0, 'showing again after a search')
+    shown = s.shot('shown-after-search')
+    if s.brightness([cell_centre(3)], shown)[0] == s.brightness([cell_centre(3)], results)[0]:
+        raise Failure('the search results still show')
+
+    s.click(*cell_centre(top_level_pages(s.arrangement())[0].index(folder_id)))
+    wait_for(lambda: s.brightness([POPUP_CORNER])[0] > s.brightness([POPUP_CORNER], shown)[0] + 5,
+             'the folder popup')
+    s.shot('folder-open-before-hiding')
+    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Hide')
+    wait_for(lambda: not s.visible(), 'the launcher to hide')
+    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Show')
+    wait_for(s.window_shown, 'the window again')
+    time.sleep(0.5)
+    again = s.shot('shown-after-folder')
+    if abs(s.brightness([POPUP_CORNER], again)[0] - s.brightness([POPUP_CORNER], shown)[0]) > 3:
+        raise Failure('the folder popup is still open after hiding and showing')
+    if s.current_page(again) != 0:
+        raise Failure('not on the first page after showing')
+
+
+# The folder popup on this screen: 976 x 847 centred, content inset by 10.
+POPUP_X, POPUP_Y = (SCREEN_W - 976) / 2, (SCREEN_H - 847) / 2
+POPUP_NAME_Y = POPUP_Y + 10 + 5 + 5 + 15
+POPUP_CORNER = (int(POPUP_X + 40), int(POPUP_Y + 30))
+POPUP_FIRST_CELL = (int(SCREEN_W / 2 - 1.5 * 234), int(POPUP_Y + 10 + 5 + 5 + 40 + 5 + 10 + 117))
+
+GRAPHICS_APPS = {'fixture-%s.desktop' % n for n in
+                 ('onyx-paint', 'prism-photos', 'quartz-draw', 'raven-scan', 'sable-3d', 'tidal-viewer')}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--binary', required=True)
+    parser.add_argument('--shots', required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    for old in os.listdir(args.shots):
+        if old.endswith('.png'):
+            os.remove(os.path.join(args.shots, old))
+    s = Session(args)
+    try:
+        s.write_fixture()
+        s.start_x()
+        s.start_appearance()
+        s.start_launcher()
+        scenario(s)
+    except Failure as e:
+        log('FAIL:', e)
+        try:
+            s.shot('failure')
+        except Failure:
+            pass
+        sys.stdout.write(s.launcher_output()[-4000:] if s.launcher else '')
+        return 1
+    finally:
+        s.stop()
+        if s.launcher:
+            shutil.copy(s.launcher_log_path, os.path.join(args.shots, 'launcher.log'))
+    log('PASS')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
