@@ -66,10 +66,12 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<QProcess *> m_processes;
+    QString m_locale; // LC_ALL of the processes started; empty: the test's own
 };
 
 void tst_LauncherProcess::init()
 {
+    m_locale.clear();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     for (const char *d : { "home", "config", "cache", "data", "runtime", "tmp" })
@@ -106,6 +108,8 @@ QProcess *tst_LauncherProcess::start(const QStringList &args)
     env.insert("TMPDIR", top + "/tmp");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("KYX_CURRENT_COMPOSITOR");
+    if (!m_locale.isEmpty())
+        env.insert("LC_ALL", m_locale);
     p->setProcessEnvironment(env);
     p->setProgram(QStringLiteral(KYX_STARTGRID_BIN));
     p->setArguments(args);
@@ -228,17 +232,22 @@ void tst_LauncherProcess::secondProcessHandsOver()
 void tst_LauncherProcess::secondProcessPrints_data()
 {
     QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("help") << "--help" << "--toggle";
-    QTest::newRow("version") << "--version" << "kyx-startgrid " STARTGRID_VERSION_TEXT "-technical-preview";
+    QTest::newRow("help") << "--help" << "" << "Show launcher (hidden by default)";
+    // The catalogue compiled into the build tree.
+    QTest::newRow("help in Chinese") << "--help" << "zh_CN.UTF-8" << QString::fromUtf8("显示启动器（默认隐藏）");
+    QTest::newRow("version") << "--version" << "" << "kyx-startgrid " STARTGRID_VERSION_TEXT "-technical-preview";
 }
 
 void tst_LauncherProcess::secondProcessPrints()
 {
     QFETCH(QString, option);
+    QFETCH(QString, locale);
     QFETCH(QString, expected);
 
+    m_locale = locale;
     QProcess *first = start();
     QVERIFY(waitUntilServing());
     int code = -1;
