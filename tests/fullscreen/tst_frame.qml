@@ -41,6 +41,14 @@ Item {
     }
 
     Component {
+        id: frameComponent
+        Loader {
+            anchors.fill: parent
+            source: "qrc:/qml/FullscreenFrame.qml"
+        }
+    }
+
+    Component {
         id: pageModelComponent
         MultipageSortFilterProxyModel {
             sourceModel: MultipageProxyModel
@@ -101,7 +109,17 @@ Item {
             // let the swipe settle so cells are where they will stay
             tryVerify(function () { return !frame.pages.contentItem.moving && frame.pages.contentItem.contentX
                                     === index * frame.pages.width })
-            waitForRendering(frame)
+            tryVerify(function () { return cellsInPlace(currentGrid()) }, 2000, "cells in place")
+        }
+
+        // no cell is still moving to a new place after a drop
+        function cellsInPlace(grid) {
+            for (let i = 0; i < grid.count; ++i) {
+                const cell = grid.gridView.itemAtIndex(i)
+                if (!cell || cell.x !== (i % 7) * grid.cellSize || cell.y !== Math.floor(i / 7) * grid.cellSize)
+                    return false
+            }
+            return true
         }
 
         function currentGrid() {
@@ -299,10 +317,16 @@ Item {
             const folderId = pageIds(0, 0)[apps[2].index - 1]
             const folderNumber = Number(folderId.substring(17))
             const category = categoryOf(apps[2].id)
-            waitForRendering(frame)
 
-            const folderCell = cellAt(currentGrid(), apps[2].index - 1)
-            mouseClick(folderCell.item)
+            const slot = apps[2].index - 1
+            const grid = currentGrid()
+            // the folder's cell has taken the target's place and stopped moving
+            tryVerify(function () {
+                const cell = grid.gridView.itemAtIndex(slot)
+                return cell && cell.model.desktopId === folderId && cell.x === (slot % 7) * grid.cellSize
+                    && cell.y === Math.floor(slot / 7) * grid.cellSize
+            })
+            mouseClick(cellAt(grid, slot).item)
             tryCompare(frame.folderPopup, "opened", true)
             compare(frame.folderPopup.currentFolderId, folderNumber)
             compare(launched, [])
@@ -434,9 +458,21 @@ Item {
             compare(LauncherController.visible, data.visible)
         }
 
-        function test_exitButton() {
-            const button = findChild(frame, "exitFullscreenButton")
-            verify(button.visible)
+        function test_exitButton_data() {
+            return [
+                { tag: "other compositor", compositor: "", visible: true },
+                { tag: "GlassBay", compositor: "GlassBay", visible: false },
+            ]
+        }
+
+        function test_exitButton(data) {
+            environment.set("KYX_CURRENT_COMPOSITOR", data.compositor)
+            const other = createTemporaryObject(frameComponent, root)
+            environment.set("KYX_CURRENT_COMPOSITOR", "")
+            const button = findChild(other, "exitFullscreenButton")
+            compare(button.visible, data.visible)
+            if (!data.visible)
+                return
             LauncherController.currentFrame = "FullscreenFrame"
             mouseClick(button)
             compare(LauncherController.currentFrame, "WindowedFrame")

@@ -22,6 +22,21 @@
 #include "multipagesortfilterproxymodel.h"
 #include "searchfilterproxymodel.h"
 
+// Lets a test set what the frame reads from the environment when it is created.
+class Environment : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void set(const QString &name, const QString &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name.toUtf8().constData());
+        else
+            qputenv(name.toUtf8().constData(), value.toUtf8());
+    }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -54,9 +69,11 @@ public Q_SLOTS:
         engine->addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
         engine->addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
         engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
-        engine->rootContext()->setContextProperty(QStringLiteral("arrangementFile"),
-                                                  MultipageProxyModel::instance().settingsFile());
+        engine->rootContext()->setContextProperty(QStringLiteral("environment"), &m_environment);
     }
+
+private:
+    Environment m_environment;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(fullscreenframe, Setup)
