@@ -264,7 +264,8 @@ class Session:
 
     def drag(self, start, waypoints, hold=None):
         '''Press at start, move through each waypoint in small steps, release
-        at the last. hold maps a waypoint index to seconds spent there.'''
+        at the last. hold maps a waypoint index to seconds spent there, or
+        to what to do there.'''
         self.move(*start)
         time.sleep(0.2)
         run('xdotool', 'mousedown', '1')
@@ -275,7 +276,11 @@ class Session:
                 run('xdotool', 'mousemove', str(int(x + (tx - x) * s / steps)), str(int(y + (ty - y) * s / steps)))
                 time.sleep(0.02)
             x, y = tx, ty
-            time.sleep((hold or {}).get(i, 0.15))
+            pause = (hold or {}).get(i, 0.15)
+            if callable(pause):
+                pause()
+            else:
+                time.sleep(pause)
         run('xdotool', 'mouseup', '1')
         time.sleep(0.3)
 
@@ -377,8 +382,16 @@ def scenario(s):
     header = (SCREEN_W - FLIP_MARGIN / 2, 20)
     last_cell = cell_centre(len(third) - 1)
     drop_point = (last_cell[0] - CELL * 0.4, last_cell[1])
+    def at_edge():
+        # the page has not flipped yet: the source cell is empty, its icon under the pointer
+        time.sleep(0.3)
+        shot = s.shot('dragging-at-edge')
+        if s.current_page(shot) != 0:
+            raise Failure('the page flipped before the drag was held at the edge for a second')
+        wait_for(lambda: s.current_page() == 1, 'the edge flip to the second page', timeout=3)
+        time.sleep(0.3)
     s.drag(cell_centre(1), [edge, header, edge, (SCREEN_W / 2, SCREEN_H / 2), drop_point],
-           hold={0: 1.5, 1: 0.3, 2: 1.5})
+           hold={0: at_edge, 1: 0.3, 2: 1.5})
     moved = s.wait_arrangement(lambda a: moving in top_level_pages(a)[2], 'the application on the third page')
     expected_third = third[:-1] + [moving, third[-1]]
     if top_level_pages(moved)[2] != expected_third:
