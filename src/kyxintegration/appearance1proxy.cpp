@@ -14,13 +14,8 @@ __Appearance1::__Appearance1(const QString &service, const QString &path, const 
     }
 }
 
-__Appearance1::~__Appearance1()
-{
-    // Dropping the watchers drops the replies; nothing waiting is sent.
-    qDeleteAll(m_processingCalls);
-    m_processingCalls.clear();
-    m_waitingCalls.clear();
-}
+// Dropping the call queue drops the replies in flight; nothing waiting is sent.
+__Appearance1::~__Appearance1() = default;
 
 QString __Appearance1::background()
 {
@@ -124,94 +119,46 @@ void __Appearance1::setWallpaperSlideShow(const QString &value)
 
 void __Appearance1::CallQueued(const QString &callName, const QList<QVariant> &args)
 {
-    // One call per name on the bus; later requests collapse into the latest.
-    if (m_waitingCalls.contains(callName)) {
-        m_waitingCalls[callName] = args;
-        return;
-    }
-    if (m_processingCalls.contains(callName)) {
-        m_waitingCalls.insert(callName, args);
-        return;
-    }
-    auto *watcher = new QDBusPendingCallWatcher(asyncCallWithArgumentList(callName, args));
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &__Appearance1::onPendingCallFinished);
-    m_processingCalls.insert(callName, watcher);
+    m_queuedCalls.call(callName, args);
 }
 
 void __Appearance1::onPendingCallFinished(QDBusPendingCallWatcher *w)
 {
-    w->deleteLater();
-    const QString callName = m_processingCalls.key(w);
-    if (callName.isEmpty())
-        return;
-    m_processingCalls.remove(callName);
-    if (!m_waitingCalls.contains(callName))
-        return;
-    CallQueued(callName, m_waitingCalls.take(callName));
+    m_queuedCalls.finished(w);
 }
 
 void __Appearance1::onPropertyChanged(const QString &propName, const QVariant &value)
 {
     if (propName == QLatin1String("Background")) {
-        const QString v = variantValue<QString>(value);
-        if (m_Background != v) {
-            m_Background = v;
+        if (updateCache(m_Background, value))
             Q_EMIT BackgroundChanged(m_Background);
-        }
     } else if (propName == QLatin1String("CursorTheme")) {
-        const QString v = variantValue<QString>(value);
-        if (m_CursorTheme != v) {
-            m_CursorTheme = v;
+        if (updateCache(m_CursorTheme, value))
             Q_EMIT CursorThemeChanged(m_CursorTheme);
-        }
     } else if (propName == QLatin1String("FontSize")) {
-        const double v = variantValue<double>(value);
-        if (m_FontSize != v) {
-            m_FontSize = v;
+        if (updateCache(m_FontSize, value))
             Q_EMIT FontSizeChanged(m_FontSize);
-        }
     } else if (propName == QLatin1String("GtkTheme")) {
-        const QString v = variantValue<QString>(value);
-        if (m_GtkTheme != v) {
-            m_GtkTheme = v;
+        if (updateCache(m_GtkTheme, value))
             Q_EMIT GtkThemeChanged(m_GtkTheme);
-        }
     } else if (propName == QLatin1String("IconTheme")) {
-        const QString v = variantValue<QString>(value);
-        if (m_IconTheme != v) {
-            m_IconTheme = v;
+        if (updateCache(m_IconTheme, value))
             Q_EMIT IconThemeChanged(m_IconTheme);
-        }
     } else if (propName == QLatin1String("MonospaceFont")) {
-        const QString v = variantValue<QString>(value);
-        if (m_MonospaceFont != v) {
-            m_MonospaceFont = v;
+        if (updateCache(m_MonospaceFont, value))
             Q_EMIT MonospaceFontChanged(m_MonospaceFont);
-        }
     } else if (propName == QLatin1String("Opacity")) {
-        const double v = variantValue<double>(value);
-        if (m_Opacity != v) {
-            m_Opacity = v;
+        if (updateCache(m_Opacity, value))
             Q_EMIT OpacityChanged(m_Opacity);
-        }
     } else if (propName == QLatin1String("QtActiveColor")) {
-        const QString v = variantValue<QString>(value);
-        if (m_QtActiveColor != v) {
-            m_QtActiveColor = v;
+        if (updateCache(m_QtActiveColor, value))
             Q_EMIT QtActiveColorChanged(m_QtActiveColor);
-        }
     } else if (propName == QLatin1String("StandardFont")) {
-        const QString v = variantValue<QString>(value);
-        if (m_StandardFont != v) {
-            m_StandardFont = v;
+        if (updateCache(m_StandardFont, value))
             Q_EMIT StandardFontChanged(m_StandardFont);
-        }
     } else if (propName == QLatin1String("WallpaperSlideShow")) {
-        const QString v = variantValue<QString>(value);
-        if (m_WallpaperSlideShow != v) {
-            m_WallpaperSlideShow = v;
+        if (updateCache(m_WallpaperSlideShow, value))
             Q_EMIT WallpaperSlideShowChanged(m_WallpaperSlideShow);
-        }
     } else {
         qWarning("property not handle: \"%s\"", qUtf8Printable(propName));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbuscallqueue.h"
+
 #include <ydbusextendedabstractinterface.h>
 
 #include <QDBusPendingCallWatcher>
@@ -189,7 +191,5 @@ private:
     QString m_StandardFont;
     QString m_WallpaperSlideShow;
 
-    // queued calls on the bus, and the latest request waiting behind each
-    QMap<QString, QDBusPendingCallWatcher *> m_processingCalls;
-    QMap<QString, QList<QVariant>> m_waitingCalls;
+    DBusCallQueue m_queuedCalls{this, &__Appearance1::onPendingCallFinished};
 };

@@ -11,13 +11,8 @@ __AppManager1Application::__AppManager1Application(const QString &service, const
     qRegisterMetaType<QVariantMap>("QVariantMap");
 }
 
-__AppManager1Application::~__AppManager1Application()
-{
-    // Dropping the watchers drops the replies; nothing waiting is sent.
-    qDeleteAll(m_processingCalls);
-    m_processingCalls.clear();
-    m_waitingCalls.clear();
-}
+// Dropping the call queue drops the replies in flight; nothing waiting is sent.
+__AppManager1Application::~__AppManager1Application() = default;
 
 QStringList __AppManager1Application::actions()
 {
@@ -91,106 +86,52 @@ bool __AppManager1Application::isOnDesktop()
 
 void __AppManager1Application::CallQueued(const QString &callName, const QList<QVariant> &args)
 {
-    // One call per name on the bus; later requests collapse into the latest.
-    if (m_waitingCalls.contains(callName)) {
-        m_waitingCalls[callName] = args;
-        return;
-    }
-    if (m_processingCalls.contains(callName)) {
-        m_waitingCalls.insert(callName, args);
-        return;
-    }
-    auto *watcher = new QDBusPendingCallWatcher(asyncCallWithArgumentList(callName, args));
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &__AppManager1Application::onPendingCallFinished);
-    m_processingCalls.insert(callName, watcher);
+    m_queuedCalls.call(callName, args);
 }
 
 void __AppManager1Application::onPendingCallFinished(QDBusPendingCallWatcher *w)
 {
-    w->deleteLater();
-    const QString callName = m_processingCalls.key(w);
-    if (callName.isEmpty())
-        return;
-    m_processingCalls.remove(callName);
-    if (!m_waitingCalls.contains(callName))
-        return;
-    CallQueued(callName, m_waitingCalls.take(callName));
+    m_queuedCalls.finished(w);
 }
 
 void __AppManager1Application::onPropertyChanged(const QString &propName, const QVariant &value)
 {
     if (propName == QLatin1String("Actions")) {
-        const QStringList v = variantValue<QStringList>(value);
-        if (m_Actions != v) {
-            m_Actions = v;
+        if (updateCache(m_Actions, value))
             Q_EMIT ActionsChanged(m_Actions);
-        }
     } else if (propName == QLatin1String("AutoStart")) {
-        const bool v = variantValue<bool>(value);
-        if (m_AutoStart != v) {
-            m_AutoStart = v;
+        if (updateCache(m_AutoStart, value))
             Q_EMIT AutoStartChanged(m_AutoStart);
-        }
     } else if (propName == QLatin1String("Categories")) {
-        const QStringList v = variantValue<QStringList>(value);
-        if (m_Categories != v) {
-            m_Categories = v;
+        if (updateCache(m_Categories, value))
             Q_EMIT CategoriesChanged(m_Categories);
-        }
     } else if (propName == QLatin1String("ID")) {
-        const QString v = variantValue<QString>(value);
-        if (m_ID != v) {
-            m_ID = v;
+        if (updateCache(m_ID, value))
             Q_EMIT IDChanged(m_ID);
-        }
     } else if (propName == QLatin1String("Instances")) {
-        const QList<QDBusObjectPath> v = variantValue<QList<QDBusObjectPath>>(value);
-        if (m_Instances != v) {
-            m_Instances = v;
+        if (updateCache(m_Instances, value))
             Q_EMIT InstancesChanged(m_Instances);
-        }
     } else if (propName == QLatin1String("LastLaunchedTime")) {
-        const qulonglong v = variantValue<qulonglong>(value);
-        if (m_LastLaunchedTime != v) {
-            m_LastLaunchedTime = v;
+        if (updateCache(m_LastLaunchedTime, value))
             Q_EMIT LastLaunchedTimeChanged(m_LastLaunchedTime);
-        }
     } else if (propName == QLatin1String("ScaleFactor")) {
-        const double v = variantValue<double>(value);
-        if (m_ScaleFactor != v) {
-            m_ScaleFactor = v;
+        if (updateCache(m_ScaleFactor, value))
             Q_EMIT ScaleFactorChanged(m_ScaleFactor);
-        }
     } else if (propName == QLatin1String("Terminal")) {
-        const bool v = variantValue<bool>(value);
-        if (m_Terminal != v) {
-            m_Terminal = v;
+        if (updateCache(m_Terminal, value))
             Q_EMIT TerminalChanged(m_Terminal);
-        }
     } else if (propName == QLatin1String("X_Flatpak")) {
-        const bool v = variantValue<bool>(value);
-        if (m_X_Flatpak != v) {
-            m_X_Flatpak = v;
+        if (updateCache(m_X_Flatpak, value))
             Q_EMIT X_FlatpakChanged(m_X_Flatpak);
-        }
     } else if (propName == QLatin1String("X_vannor")) {
-        const bool v = variantValue<bool>(value);
-        if (m_X_vannor != v) {
-            m_X_vannor = v;
+        if (updateCache(m_X_vannor, value))
             Q_EMIT X_vannorChanged(m_X_vannor);
-        }
     } else if (propName == QLatin1String("installedTime")) {
-        const qulonglong v = variantValue<qulonglong>(value);
-        if (m_installedTime != v) {
-            m_installedTime = v;
+        if (updateCache(m_installedTime, value))
             Q_EMIT InstalledTimeChanged(m_installedTime);
-        }
     } else if (propName == QLatin1String("isOnDesktop")) {
-        const bool v = variantValue<bool>(value);
-        if (m_isOnDesktop != v) {
-            m_isOnDesktop = v;
+        if (updateCache(m_isOnDesktop, value))
             Q_EMIT IsOnDesktopChanged(m_isOnDesktop);
-        }
     } else {
         qWarning("property not handle: \"%s\"", qUtf8Printable(propName));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbuscallqueue.h"
+
 #include <ydbusextendedabstractinterface.h>
 
 #include <QDBusObjectPath>
@@ -119,7 +121,5 @@ private:
     qulonglong m_installedTime = 0;
     bool m_isOnDesktop = false;
 
-    // queued calls on the bus, and the latest request waiting behind each
-    QMap<QString, QDBusPendingCallWatcher *> m_processingCalls;
-    QMap<QString, QList<QVariant>> m_waitingCalls;
+    DBusCallQueue m_queuedCalls{this, &__AppManager1Application::onPendingCallFinished};
 };

@@ -9,39 +9,15 @@ __DaemonLauncher1::__DaemonLauncher1(const QString &service, const QString &path
 {
 }
 
-__DaemonLauncher1::~__DaemonLauncher1()
-{
-    // Dropping the watchers drops the replies; nothing waiting is sent.
-    qDeleteAll(m_processingCalls);
-    m_processingCalls.clear();
-    m_waitingCalls.clear();
-}
+// Dropping the call queue drops the replies in flight; nothing waiting is sent.
+__DaemonLauncher1::~__DaemonLauncher1() = default;
 
 void __DaemonLauncher1::CallQueued(const QString &callName, const QList<QVariant> &args)
 {
-    // One call per name on the bus; later requests collapse into the latest.
-    if (m_waitingCalls.contains(callName)) {
-        m_waitingCalls[callName] = args;
-        return;
-    }
-    if (m_processingCalls.contains(callName)) {
-        m_waitingCalls.insert(callName, args);
-        return;
-    }
-    auto *watcher = new QDBusPendingCallWatcher(asyncCallWithArgumentList(callName, args));
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &__DaemonLauncher1::onPendingCallFinished);
-    m_processingCalls.insert(callName, watcher);
+    m_queuedCalls.call(callName, args);
 }
 
 void __DaemonLauncher1::onPendingCallFinished(QDBusPendingCallWatcher *w)
 {
-    w->deleteLater();
-    const QString callName = m_processingCalls.key(w);
-    if (callName.isEmpty())
-        return;
-    m_processingCalls.remove(callName);
-    if (!m_waitingCalls.contains(callName))
-        return;
-    CallQueued(callName, m_waitingCalls.take(callName));
+    m_queuedCalls.finished(w);
 }
-

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "dbuscallqueue.h"
+
 #include <ydbusextendedabstractinterface.h>
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -44,7 +45,5 @@ private Q_SLOTS:
     void onPendingCallFinished(QDBusPendingCallWatcher *w);
 
 private:
-    // queued calls on the bus, and the latest request waiting behind each
-    QMap<QString, QDBusPendingCallWatcher *> m_processingCalls;
-    QMap<QString, QList<QVariant>> m_waitingCalls;
+    DBusCallQueue m_queuedCalls{this, &__DaemonLauncher1::onPendingCallFinished};
 };

@@ -11,13 +11,8 @@ __Dock1::__Dock1(const QString &service, const QString &path, const QDBusConnect
     qRegisterMetaType<QRect>("QRect");
 }
 
-__Dock1::~__Dock1()
-{
-    // Dropping the watchers drops the replies; nothing waiting is sent.
-    qDeleteAll(m_processingCalls);
-    m_processingCalls.clear();
-    m_waitingCalls.clear();
-}
+// Dropping the call queue drops the replies in flight; nothing waiting is sent.
+__Dock1::~__Dock1() = default;
 
 int __Dock1::displayMode()
 {
@@ -146,124 +141,61 @@ void __Dock1::setWindowSizeFashion(uint value)
 
 void __Dock1::CallQueued(const QString &callName, const QList<QVariant> &args)
 {
-    // One call per name on the bus; later requests collapse into the latest.
-    if (m_waitingCalls.contains(callName)) {
-        m_waitingCalls[callName] = args;
-        return;
-    }
-    if (m_processingCalls.contains(callName)) {
-        m_waitingCalls.insert(callName, args);
-        return;
-    }
-    auto *watcher = new QDBusPendingCallWatcher(asyncCallWithArgumentList(callName, args));
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &__Dock1::onPendingCallFinished);
-    m_processingCalls.insert(callName, watcher);
+    m_queuedCalls.call(callName, args);
 }
 
 void __Dock1::onPendingCallFinished(QDBusPendingCallWatcher *w)
 {
-    w->deleteLater();
-    const QString callName = m_processingCalls.key(w);
-    if (callName.isEmpty())
-        return;
-    m_processingCalls.remove(callName);
-    if (!m_waitingCalls.contains(callName))
-        return;
-    CallQueued(callName, m_waitingCalls.take(callName));
+    m_queuedCalls.finished(w);
 }
 
 void __Dock1::onPropertyChanged(const QString &propName, const QVariant &value)
 {
     if (propName == QLatin1String("DisplayMode")) {
-        const int v = variantValue<int>(value);
-        if (m_DisplayMode != v) {
-            m_DisplayMode = v;
+        if (updateCache(m_DisplayMode, value))
             Q_EMIT DisplayModeChanged(m_DisplayMode);
-        }
     } else if (propName == QLatin1String("DockedApps")) {
-        const QStringList v = variantValue<QStringList>(value);
-        if (m_DockedApps != v) {
-            m_DockedApps = v;
+        if (updateCache(m_DockedApps, value))
             Q_EMIT DockedAppsChanged(m_DockedApps);
-        }
     } else if (propName == QLatin1String("Entries")) {
-        const QList<QDBusObjectPath> v = variantValue<QList<QDBusObjectPath>>(value);
-        if (m_Entries != v) {
-            m_Entries = v;
+        if (updateCache(m_Entries, value))
             Q_EMIT EntriesChanged(m_Entries);
-        }
     } else if (propName == QLatin1String("FrontendWindowRect")) {
-        const QRect v = variantValue<QRect>(value);
-        if (m_FrontendWindowRect != v) {
-            m_FrontendWindowRect = v;
+        if (updateCache(m_FrontendWindowRect, value))
             Q_EMIT FrontendWindowRectChanged(m_FrontendWindowRect);
-        }
     } else if (propName == QLatin1String("HideMode")) {
-        const int v = variantValue<int>(value);
-        if (m_HideMode != v) {
-            m_HideMode = v;
+        if (updateCache(m_HideMode, value))
             Q_EMIT HideModeChanged(m_HideMode);
-        }
     } else if (propName == QLatin1String("HideState")) {
-        const int v = variantValue<int>(value);
-        if (m_HideState != v) {
-            m_HideState = v;
+        if (updateCache(m_HideState, value))
             Q_EMIT HideStateChanged(m_HideState);
-        }
     } else if (propName == QLatin1String("HideTimeout")) {
-        const uint v = variantValue<uint>(value);
-        if (m_HideTimeout != v) {
-            m_HideTimeout = v;
+        if (updateCache(m_HideTimeout, value))
             Q_EMIT HideTimeoutChanged(m_HideTimeout);
-        }
     } else if (propName == QLatin1String("IconSize")) {
-        const uint v = variantValue<uint>(value);
-        if (m_IconSize != v) {
-            m_IconSize = v;
+        if (updateCache(m_IconSize, value))
             Q_EMIT IconSizeChanged(m_IconSize);
-        }
     } else if (propName == QLatin1String("Opacity")) {
-        const double v = variantValue<double>(value);
-        if (m_Opacity != v) {
-            m_Opacity = v;
+        if (updateCache(m_Opacity, value))
             Q_EMIT OpacityChanged(m_Opacity);
-        }
     } else if (propName == QLatin1String("Position")) {
-        const int v = variantValue<int>(value);
-        if (m_Position != v) {
-            m_Position = v;
+        if (updateCache(m_Position, value))
             Q_EMIT PositionChanged(m_Position);
-        }
     } else if (propName == QLatin1String("ShowTimeout")) {
-        const uint v = variantValue<uint>(value);
-        if (m_ShowTimeout != v) {
-            m_ShowTimeout = v;
+        if (updateCache(m_ShowTimeout, value))
             Q_EMIT ShowTimeoutChanged(m_ShowTimeout);
-        }
     } else if (propName == QLatin1String("WindowMargin")) {
-        const uint v = variantValue<uint>(value);
-        if (m_WindowMargin != v) {
-            m_WindowMargin = v;
+        if (updateCache(m_WindowMargin, value))
             Q_EMIT WindowMarginChanged(m_WindowMargin);
-        }
     } else if (propName == QLatin1String("WindowSize")) {
-        const uint v = variantValue<uint>(value);
-        if (m_WindowSize != v) {
-            m_WindowSize = v;
+        if (updateCache(m_WindowSize, value))
             Q_EMIT WindowSizeChanged(m_WindowSize);
-        }
     } else if (propName == QLatin1String("WindowSizeEfficient")) {
-        const uint v = variantValue<uint>(value);
-        if (m_WindowSizeEfficient != v) {
-            m_WindowSizeEfficient = v;
+        if (updateCache(m_WindowSizeEfficient, value))
             Q_EMIT WindowSizeEfficientChanged(m_WindowSizeEfficient);
-        }
     } else if (propName == QLatin1String("WindowSizeFashion")) {
-        const uint v = variantValue<uint>(value);
-        if (m_WindowSizeFashion != v) {
-            m_WindowSizeFashion = v;
+        if (updateCache(m_WindowSizeFashion, value))
             Q_EMIT WindowSizeFashionChanged(m_WindowSizeFashion);
-        }
     } else {
         qWarning("property not handle: \"%s\"", qUtf8Printable(propName));
     }

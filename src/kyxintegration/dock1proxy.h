@@ -1,12 +1,13 @@
 #pragma once
 
+#include "dbuscallqueue.h"
+
 #include <ydbusextendedabstractinterface.h>
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QList>
-#include <QMap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -347,7 +348,5 @@ private:
     uint m_WindowSizeEfficient = 0;
     uint m_WindowSizeFashion = 0;
 
-    // queued calls on the bus, and the latest request waiting behind each
-    QMap<QString, QDBusPendingCallWatcher *> m_processingCalls;
-    QMap<QString, QList<QVariant>> m_waitingCalls;
+    DBusCallQueue m_queuedCalls{this, &__Dock1::onPendingCallFinished};
 };

@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QVariant>
 
+#include <utility>
+
 class QDBusMessage;
 
 namespace Ytk {
@@ -41,6 +43,19 @@ protected:
         if (converted.isValid() && converted.convert(QMetaType::fromType<T>()))
             return converted.value<T>();
         return T();
+    }
+
+    // Stores value, as T, in a proxy's cache; true when that changed it. A NaN
+    // never equals what is cached, so it always counts as a change.
+    template<typename T>
+    static bool updateCache(T &cache, const QVariant &value)
+    {
+        T v = variantValue<T>(value);
+        if (cache != v) {
+            cache = std::move(v);
+            return true;
+        }
+        return false;
     }
 
     // The property's current value, or an empty variant when it has none
