@@ -7,6 +7,19 @@ import org.tavrin.ytk.private as P
 T.ItemDelegate {
     id: control
 
+    // text colour per state, family and theme; scenes may replace it
+    property Palette textColor: Palette {
+        normal {
+            common: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+            crystal: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+        }
+        // the palette's disabled group is faded already
+        disabled {
+            common: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+            crystal: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+        }
+    }
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -25,7 +38,7 @@ T.ItemDelegate {
         iconColor: control.icon.color
         text: control.text
         font: control.font
-        color: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+        color: control.ColorSelector.textColor
         display: control.display
         spacing: control.spacing
         alignment: Qt.AlignLeft | Qt.AlignVCenter

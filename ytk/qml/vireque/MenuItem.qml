@@ -7,6 +7,19 @@ import org.tavrin.ytk.private as P
 T.MenuItem {
     id: control
 
+    // text colour per state, family and theme; scenes may replace it
+    property Palette textColor: Palette {
+        normal {
+            common: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+            crystal: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+        }
+        // the palette's disabled group is faded already
+        disabled {
+            common: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+            crystal: control.highlighted ? control.palette.highlightedText : control.palette.windowText
+        }
+    }
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -22,8 +35,7 @@ T.MenuItem {
 
     // checkable entries keep a column for the check mark; so do their neighbours
     readonly property bool reserveIndicator: checkable
-    readonly property color foreground: control.highlighted ? control.palette.highlightedText
-                                                            : control.palette.windowText
+    readonly property color foreground: control.ColorSelector.textColor
 
     contentItem: P.IconLabel {
         iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()

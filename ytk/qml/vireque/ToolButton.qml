@@ -7,6 +7,19 @@ import org.tavrin.ytk.private as P
 T.ToolButton {
     id: control
 
+    // text colour per state, family and theme; scenes may replace it
+    property Palette textColor: Palette {
+        normal {
+            common: control.flat ? control.palette.windowText : control.palette.buttonText
+            crystal: control.flat ? control.palette.windowText : control.palette.buttonText
+        }
+        // the palette's disabled group is faded already
+        disabled {
+            common: control.flat ? control.palette.windowText : control.palette.buttonText
+            crystal: control.flat ? control.palette.windowText : control.palette.buttonText
+        }
+    }
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -25,7 +38,7 @@ T.ToolButton {
         iconColor: control.icon.color
         text: control.text
         font: control.font
-        color: control.flat ? control.palette.windowText : control.palette.buttonText
+        color: control.ColorSelector.textColor
         display: control.display
         spacing: control.spacing
         opacity: control.enabled ? 1 : 0.4
