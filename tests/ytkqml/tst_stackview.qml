@@ -100,9 +100,14 @@ Item {
                 compare(stack.get(i).visible, false, "page " + stack.get(i).objectName + " below")
 
             if (data.shown) {
+                // the software renderer can keep the frame of the last animation
+                // step but one, a shade off the final colour
                 const image = grabImage(stack)
-                compare(image.pixel(stack.width / 2, stack.height / 2), Qt.color(colours[data.current]))
-                compare(image.pixel(2, 2), Qt.color(colours[data.current]))
+                const expected = Qt.color(colours[data.current])
+                for (const p of [image.pixel(stack.width / 2, stack.height / 2), image.pixel(2, 2)]) {
+                    verify(Math.abs(p.r - expected.r) < 0.02 && Math.abs(p.g - expected.g) < 0.02
+                           && Math.abs(p.b - expected.b) < 0.02, p + " is not " + expected)
+                }
             }
         }
     }

@@ -24,8 +24,10 @@ class YQuickColorSelector : public QQmlPropertyMap
 
 public:
     // Same values as Palette.CommonColor and Palette.CrystalColor. QtQuick has
-    // a type named Palette too, and in Qt 6.4 enum lookups through that name
-    // do not reach ours, so the families can be named here as well.
+    // a type named Palette too: in Qt 6.4 a binding that is just
+    // `family: Palette.CrystalColor` finds ours, but script code (functions,
+    // handlers, larger expressions) finds QtQuick's and reads undefined, so the
+    // families can be named here as well.
     enum ColorFamily { CommonColor = 0, CrystalColor = 1 };
     Q_ENUM(ColorFamily)
 
