@@ -59,6 +59,8 @@ private:
     bool waitForName(const QString &name, QElapsedTimer &clock, double *ms);
     bool waitForFrame(QProcess *proc, QElapsedTimer &clock, double *ms);
     void report(const char *what, double launcher, double baseline, const char *unit);
+    template<typename Measure>
+    void measureRounds(int rounds, const QStringList &args, Measure measure, QList<double> (&values)[2]);
 
     Program m_launcher { QStringLiteral(KYX_STARTGRID_BIN), kLauncherName };
     Program m_baseline { QStringLiteral(STARTUP_BASELINE_BIN), kBaselineName };
@@ -137,67 +139,65 @@ void bench_Startup::report(const char *what, double launcher, double baseline, c
     QVERIFY(launcher > 0 && baseline > 0);
 }
 
-void bench_Startup::startToBusName()
+// Starts the launcher and the baseline in turn, rounds times each, and keeps
+// what measure reads off each run (false: the run failed). Both are stopped
+// and gone from the bus before the next run starts.
+template<typename Measure>
+void bench_Startup::measureRounds(int rounds, const QStringList &args, Measure measure, QList<double> (&values)[2])
 {
-    QList<double> times[2];
     const Program programs[2] = { m_launcher, m_baseline };
-    QDBusConnection::sessionBus().interface()->isServiceRegistered(kLauncherName); // warm the connection
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < 2; ++i) {
             QElapsedTimer clock;
             clock.start();
-            QProcess *proc = start(programs[i], {});
-            double ms = 0;
-            const bool ok = waitForName(programs[i].busName, clock, &ms);
+            QProcess *proc = start(programs[i], args);
+            double value = 0;
+            const bool ok = measure(programs[i], proc, clock, &value);
             stop(proc);
             QVERIFY2(ok, qPrintable(programs[i].path));
-            times[i] << ms;
+            values[i] << value;
             QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(programs[i].busName));
         }
     }
+}
+
+void bench_Startup::startToBusName()
+{
+    QDBusConnection::sessionBus().interface()->isServiceRegistered(kLauncherName); // warm the connection
+    QList<double> times[2];
+    measureRounds(kRounds, {}, [this](const Program &p, QProcess *, QElapsedTimer &clock, double *ms) {
+        return waitForName(p.busName, clock, ms);
+    }, times);
+    if (QTest::currentTestFailed())
+        return;
     report("start to bus name", median(times[0]), median(times[1]), "ms");
 }
 
 void bench_Startup::showToFirstFrame()
 {
     QList<double> times[2];
-    const Program programs[2] = { m_launcher, m_baseline };
-    for (int round = 0; round < kRounds; ++round) {
-        for (int i = 0; i < 2; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            QProcess *proc = start(programs[i], { QStringLiteral("--show") });
-            double ms = 0;
-            const bool ok = waitForFrame(proc, clock, &ms);
-            stop(proc);
-            QVERIFY2(ok, qPrintable(programs[i].path));
-            times[i] << ms;
-            QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(programs[i].busName));
-        }
-    }
+    measureRounds(kRounds, { QStringLiteral("--show") },
+                  [this](const Program &, QProcess *proc, QElapsedTimer &clock, double *ms) {
+                      return waitForFrame(proc, clock, ms);
+                  }, times);
+    if (QTest::currentTestFailed())
+        return;
     report("--show to first frame", median(times[0]), median(times[1]), "ms");
 }
 
 void bench_Startup::idleMemory()
 {
     QList<double> rss[2];
-    const Program programs[2] = { m_launcher, m_baseline };
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 2; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            QProcess *proc = start(programs[i], {});
-            double ms = 0;
-            const bool ok = waitForName(programs[i].busName, clock, &ms);
-            if (ok)
-                QTest::qWait(kIdleSettleMs);
-            const qint64 kib = rssKiB(proc->processId());
-            stop(proc);
-            QVERIFY2(ok, qPrintable(programs[i].path));
-            rss[i] << double(kib) / 1024.0;
-            QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(programs[i].busName));
-        }
-    }
+    measureRounds(3, {}, [this](const Program &p, QProcess *proc, QElapsedTimer &clock, double *mib) {
+        double ms = 0;
+        if (!waitForName(p.busName, clock, &ms))
+            return false;
+        QTest::qWait(kIdleSettleMs);
+        *mib = double(rssKiB(proc->processId())) / 1024.0;
+        return true;
+    }, rss);
+    if (QTest::currentTestFailed())
+        return;
     report("idle memory (RSS, hidden)", median(rss[0]), median(rss[1]), "MiB");
 }
 
