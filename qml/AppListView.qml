@@ -10,6 +10,11 @@ FocusScope {
     property alias model: listView.model
     readonly property alias listView: listView
     readonly property bool alphabetical: CategorizedSortProxyModel.sortRoleName === "transliterated"
+    // The sections follow the sort role only once the view has taken in the
+    // new order: a section change while the reorder is still pending makes
+    // the view lay out items it has just released.
+    property string sectionRole
+    readonly property bool sectionsAlphabetical: sectionRole === "transliterated"
 
     signal sectionHeaderClicked(int categoryType)
 
@@ -46,6 +51,20 @@ FocusScope {
         }
     }
 
+    function followSortRole() {
+        listView.forceLayout()
+        sectionRole = CategorizedSortProxyModel.sortRoleName
+    }
+
+    Component.onCompleted: followSortRole()
+
+    Connections {
+        target: CategorizedSortProxyModel
+        function onCategoryTypeChanged() {
+            appList.followSortRole()
+        }
+    }
+
     ListView {
         id: listView
         objectName: "appListView"
@@ -58,8 +77,8 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
 
-        section.property: CategorizedSortProxyModel.sortRoleName
-        section.criteria: appList.alphabetical ? ViewSection.FirstCharacter : ViewSection.FullString
+        section.property: appList.sectionRole
+        section.criteria: appList.sectionsAlphabetical ? ViewSection.FirstCharacter : ViewSection.FullString
         section.labelPositioning: ViewSection.InlineLabels
         section.delegate: ToolButton {
             id: sectionHeading
@@ -68,7 +87,7 @@ FocusScope {
             width: listView.width
             height: 35
             focusPolicy: Qt.NoFocus
-            enabled: appList.alphabetical
+            enabled: appList.sectionsAlphabetical
             // a heading is not a disabled control even where it cannot be clicked
             ColorSelector.disabled: false
             onClicked: appList.sectionHeaderClicked(CategorizedSortProxyModel.categoryType)
@@ -78,7 +97,7 @@ FocusScope {
                 leftPadding: 4
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: appList.alphabetical ? sectionHeading.section.toUpperCase()
+                    text: appList.sectionsAlphabetical ? sectionHeading.section.toUpperCase()
                                                : getCategoryName(sectionHeading.section)
                     font: LauncherController.boldFont(YTK.fontManager.t6)
                     color: sectionHeading.palette.windowText
