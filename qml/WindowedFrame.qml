@@ -51,15 +51,6 @@ StackView {
         }
     }
 
-    // The style's transitions fade pages through animators that can leave a
-    // page transparent in this window: switch pages without them.
-    pushEnter: Transition {}
-    pushExit: Transition {}
-    popEnter: Transition {}
-    popExit: Transition {}
-    replaceEnter: Transition {}
-    replaceExit: Transition {}
-
     Connections {
         target: LauncherController
         function onVisibleChanged(visible) {
@@ -74,10 +65,10 @@ StackView {
         id: letterPage
         visible: false
         padding: 10
-        onBackClicked: frame.pop(StackView.Immediate)
+        onBackClicked: frame.pop()
         onCategoryClicked: function (character) {
             appList.scrollToAlphabetCategory(character)
-            frame.pop(StackView.Immediate)
+            frame.pop()
         }
     }
 
@@ -177,10 +168,9 @@ StackView {
                         onSectionHeaderClicked: function (categoryType) {
                             if (categoryType !== CategorizedSortProxyModel.Alphabetary)
                                 return
-                            // no transition: its animators can leave the page unpainted
                             frame.push(letterPage, {
                                 existingSections: CategorizedSortProxyModel.alphabetarySections()
-                            }, StackView.Immediate)
+                            })
                         }
                     }
 
