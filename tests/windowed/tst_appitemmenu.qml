@@ -30,8 +30,9 @@ TestCase {
         scene.destroy()
     }
 
-    function openMenu(desktopId, folderIcons, isFavoriteItem, hideFavoriteMenu) {
-        const model = { display: "Name of " + desktopId, desktopId: desktopId, iconName: "icon-" + desktopId }
+    function openMenu(desktopId, folderIcons, isFavoriteItem, hideFavoriteMenu, display) {
+        const model = { display: display || "Name of " + desktopId, desktopId: desktopId,
+                        iconName: "icon-" + desktopId }
         const loader = scene.showContextMenu(anchor, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
         if (!loader)
             return null
@@ -120,20 +121,35 @@ TestCase {
         closeMenu(m)
     }
 
-    function test_uninstallHidesAndAsks() {
+    function test_uninstallHidesAndAsks_data() {
+        return [
+            { tag: "short name", display: "Browser", lines: 1 },
+            { tag: "long name", display: "A Browser With A Name Far Too Long To Fit On One Line Of The Question",
+              lines: 2 },
+        ]
+    }
+
+    function test_uninstallHidesAndAsks(data) {
         LauncherController.visible = true
-        const m = openMenu("browser.desktop", false, false, false)
+        const m = openMenu("browser.desktop", false, false, false, data.display)
         entry(m, "uninstallEntry").triggered()
         compare(LauncherController.visible, false)
         const dialog = scene.confirmUninstallDlg
         tryCompare(dialog, "visible", true)
-        compare(dialog.appName, "Name of browser.desktop")
+        compare(dialog.appName, data.display)
         compare(dialog.appId, "browser.desktop")
         compare(dialog.icon, "icon-browser.desktop")
-        // fixed size: the question's 400 plus its margins, and the dialog margins
+        // fixed size: the question's 400 plus its margins, and the dialog margins,
+        // whatever the name; a long name wraps and makes it taller
         compare(dialog.minimumWidth, dialog.maximumWidth)
         compare(dialog.minimumHeight, dialog.maximumHeight)
         compare(dialog.width, 420 + 2 * 20)
+        const question = findChild(dialog.contentItem, "uninstallQuestion")
+        verify(question.text.indexOf(data.display) >= 0)
+        verify(data.lines > 1 ? question.lineCount > 1 : question.lineCount === 1, question.lineCount)
+        tryCompare(dialog, "height", Math.ceil(question.implicitHeight + 20 + 2 * 20
+                                         + findChild(dialog.contentItem, "uninstallCancel").implicitHeight
+                                         + dialog.titleBarHeight))
         dialog.close()
     }
 

@@ -150,6 +150,26 @@ TestCase {
         verify(frame.baseLayer.activeFocus || !window.active)
     }
 
+    // The debug switches: a notification instead of the launch, no hiding.
+    function test_launchAppHides_data() {
+        return [
+            { tag: "launch", avoidLaunch: false, avoidHide: false, visible: false },
+            { tag: "notification only", avoidLaunch: true, avoidHide: false, visible: false },
+            { tag: "neither hide nor launch", avoidLaunch: true, avoidHide: true, visible: true },
+            { tag: "launch without hiding", avoidLaunch: false, avoidHide: true, visible: true },
+        ]
+    }
+
+    function test_launchAppHides(data) {
+        DebugHelper.avoidLaunchApp = data.avoidLaunch
+        DebugHelper.avoidHideWindow = data.avoidHide
+        scene.launchApp("browser.desktop")
+        const visible = LauncherController.visible
+        DebugHelper.avoidLaunchApp = false
+        DebugHelper.avoidHideWindow = false
+        compare(visible, data.visible)
+    }
+
     function test_escapeHides() {
         keyClick(Qt.Key_Escape)
         compare(LauncherController.visible, false)

@@ -145,8 +145,10 @@ class Session:
         log('X display', self.display)
 
     def start_standin(self, template, parameters=None):
-        cmd = ['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t',
-               os.path.join(HERE, 'standins', template)]
+        # ours by file name, dbusmock's own by template name
+        if template.endswith('.py'):
+            template = os.path.join(HERE, 'standins', template)
+        cmd = ['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t', template]
         if parameters:
             import json
             cmd += ['-p', json.dumps(parameters)]
@@ -232,11 +234,26 @@ class Session:
                          check=False)
         return out.count("'Launch'")
 
+    def calls(self, desktop_id, method):
+        out = gdbus_call(AM_SERVICE, object_path(desktop_id), 'org.freedesktop.DBus.Mock.GetCalls',
+                         check=False)
+        return out.count("'%s'" % method)
+
+    def app_property(self, desktop_id, name):
+        return gdbus_call(AM_SERVICE, object_path(desktop_id), 'org.freedesktop.DBus.Properties.Get',
+                          AM_SERVICE + '.Application', name)
+
+    def docked(self):
+        return gdbus_call(DOCK[0], DOCK[1], 'org.freedesktop.DBus.Properties.Get', DOCK[2], 'DockedApps')
+
     def launched_by_gio(self, desktop_id):
         return os.path.exists(os.path.join(self.stamps, 'launched-' + desktop_id))
 
+    def config_path(self, name):
+        return os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid', name)
+
     def favorites(self):
-        path = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid', 'favorited.ini')
+        path = self.config_path('favorited.ini')
         if not os.path.exists(path):
             return None
         parser = configparser.ConfigParser(interpolation=None)
@@ -341,12 +358,64 @@ def scenario_full(s, prefix):
         raise Failure('favorites unchanged')
     time.sleep(0.4)
     s.shot(prefix + '07-favorite-added')
-    # the new favourite is the fourth cell of the grid: launch it from there
+    # the new favourite is the fourth cell of the grid; its menu pins it first
     grid_x0 = 46 + 5 + 220 + 5
     cell = (FRAME_W - 10 - grid_x0) // 4
-    s.click(grid_x0 + 3 * cell + cell // 2, 10 + cell // 2)
+    s.click(grid_x0 + 3 * cell + cell // 2, 10 + cell // 2, button=3)
+    time.sleep(0.6)
+    s.shot(prefix + '08-favorite-menu')
+    if not s.visible():
+        raise Failure('a right click on a favourite must not hide the launcher')
+    # the menu is kept inside the window, so it ends near its right edge:
+    # "Open", separator, "Pin to Top"
+    s.click(FRAME_W - 80, 10 + cell // 2 + 6 + 32 + 9 + 16)
+    wait_for(lambda: (s.favorites() or [''])[0] == 'browser.desktop', 'browser.desktop pinned first')
+    time.sleep(0.4)
+    s.click(grid_x0 + cell // 2, 10 + cell // 2)
     wait_for(lambda: s.launched_by_manager('browser.desktop') == 1, 'Browser launched from favourites')
     wait_for(lambda: not s.visible(), 'the launcher to hide')
+
+    log('the menu sends to the desktop, the dock and startup, and takes back')
+    s.show()
+    row = s.row_y(2, 1)
+    # entries below "Open" and its separator: favourite, desktop, dock, separator, startup
+    desktop_y = row + 6 + 32 + 9 + 32 + 16
+    dock_y = desktop_y + 32
+    startup_y = dock_y + 32 + 9
+    s.click(LIST_X, row, button=3)
+    time.sleep(0.6)
+    s.click(LIST_X + 40, desktop_y)
+    wait_for(lambda: s.calls('browser.desktop', 'SendToDesktop') == 1, 'SendToDesktop')
+    for state in ('browser.desktop', None):
+        s.click(LIST_X, row, button=3)
+        time.sleep(0.6)
+        s.click(LIST_X + 40, dock_y)
+        wait_for(lambda: (state in s.docked()) if state else ('.desktop' not in s.docked()),
+                 'docked apps %s' % (state or 'empty'))
+    for state in ('true', 'false'):
+        s.click(LIST_X, row, button=3)
+        time.sleep(0.6)
+        s.click(LIST_X + 40, startup_y)
+        wait_for(lambda: state in s.app_property('browser.desktop', 'AutoStart'), 'autostart ' + state)
+    if not s.visible():
+        raise Failure('these entries do not hide the launcher')
+
+    log('by category: headings name the categories and open nothing')
+    s.click(18, 66)
+    time.sleep(0.4)
+    s.shot(prefix + '09-by-category')
+    s.click(LIST_X, LIST_TOP + HEADING_H // 2)
+    time.sleep(0.4)
+    # still the list: its first row, in Internet, launches (which of the two
+    # comes first is the order the entries were read in)
+    s.click(LIST_X, s.row_y(1, 0))
+    wait_for(lambda: s.launched_by_manager('browser.desktop') == 2 or s.launched_by_manager('chatter.desktop') == 1,
+             'the first Internet application launched')
+    wait_for(lambda: not s.visible(), 'the launcher to hide')
+    s.show()
+    s.click(18, 104)
+    s.key('Escape')
+    wait_for(lambda: not s.visible(), 'Escape to hide')
 
     log('Escape hides')
     s.show()
@@ -388,8 +457,37 @@ def scenario_full(s, prefix):
     s.show()
     gdbus_call(DOCK[0], DOCK[1], DOCK[2] + '.MoveTo', '3', '0', '0', '40', '1080')
     s.wait_window((40 + 10, 0))
-    s.shot(prefix + '08-dock-left')
+    s.shot(prefix + '10-dock-left')
     s.stop_launcher()
+
+
+def scenario_debug(s):
+    '''"avoidLaunchApp" in debug.ini: a click posts a notification and launches nothing.'''
+    notifications = ('org.freedesktop.Notifications', '/org/freedesktop/Notifications')
+    s.start_standin('notification_daemon')
+    wait_for(lambda: s.bus_has(notifications[0]), 'the notification stand-in')
+    os.makedirs(os.path.dirname(s.config_path('debug.ini')), exist_ok=True)
+    with open(s.config_path('debug.ini'), 'w') as f:
+        f.write('[General]\navoidLaunchApp=true\n')
+    try:
+        s.start_launcher()
+        s.show()
+        s.type_text('dev')
+        s.click(LIST_X, s.row_y(1, 0))
+        wait_for(lambda: not s.visible(), 'the launcher to hide without launching')
+
+        def notified():
+            out = gdbus_call(notifications[0], notifications[1], 'org.freedesktop.DBus.Mock.GetCalls',
+                             check=False)
+            return ("'kyx-startgrid (debug)'" in out and "'dialog-warning'" in out
+                    and "clicked devstudio.desktop but won't attempt to launch it cause it's debug mode" in out)
+        wait_for(notified, 'the debug notification')
+        time.sleep(0.5)
+        if s.launched_by_gio('devstudio.desktop'):
+            raise Failure('launched in spite of avoidLaunchApp')
+        s.stop_launcher()
+    finally:
+        os.remove(s.config_path('debug.ini'))
 
 
 def scenario_look(s, prefix, extra_env):
@@ -434,6 +532,7 @@ def main():
         s.write_fixture()
         s.start_x()
         scenario_full(s, 'light-')
+        scenario_debug(s)
         if args.looks:
             scenario_look(s, 'dark-', {'YTK_COLOR_SCHEME': 'dark'})
             scenario_look(s, 'zh-', {'LANG': 'zh_CN.UTF-8', 'LC_ALL': 'zh_CN.UTF-8',

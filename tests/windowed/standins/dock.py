@@ -23,7 +23,9 @@ def load(mock, parameters):
          'self.Set("%s", "DockedApps", self.Get("%s", "DockedApps") + [args[0]]); ret = True'
          % (MAIN_IFACE, MAIN_IFACE)),
         ('RequestUndock', 's', 'b',
-         'self.Set("%s", "DockedApps", [a for a in self.Get("%s", "DockedApps") if a != args[0]]); ret = True'
+         # no comprehension: method code runs in exec(), whose locals a comprehension cannot see
+         'self.Set("%s", "DockedApps", dbus.Array(filter(args[0].__ne__, self.Get("%s", "DockedApps")), '
+         'signature="s")); ret = True'
          % (MAIN_IFACE, MAIN_IFACE)),
         # Moves the dock: new edge and rectangle, announced as the dock does.
         ('MoveTo', 'iiiii', '',
