@@ -88,6 +88,23 @@ Control {
         pageCount = MultipageProxyModel.pageCount(0)
     }
 
+    // One entry per top-level page, added and removed at the end only: a new
+    // count as the repeater's model would rebuild every page and put the
+    // swipe view back on the first one while its view stays where it was.
+    function syncPageSlots() {
+        while (pageSlots.count < pageCount)
+            pageSlots.append({})
+        while (pageSlots.count > pageCount)
+            pageSlots.remove(pageSlots.count - 1)
+    }
+
+    onPageCountChanged: syncPageSlots()
+    Component.onCompleted: syncPageSlots()
+
+    ListModel {
+        id: pageSlots
+    }
+
     focus: true
     padding: 0
     bottomPadding: 20
@@ -238,7 +255,7 @@ Control {
                 visible: !baseLayer.searching
 
                 Repeater {
-                    model: baseLayer.pageCount
+                    model: pageSlots
 
                     Loader {
                         id: pageLoader

@@ -190,6 +190,46 @@ Item {
             compare(loaded(), [false, true, true])
         }
 
+        // the current page stays current, shown and loaded
+        function verifyOnPage(index, count) {
+            compare(frame.pages.count, count)
+            compare(frame.pageIndicator.count, count)
+            compare(frame.pages.currentIndex, index)
+            compare(frame.pageIndicator.currentIndex, index)
+            tryCompare(frame.pages.currentItem, "status", Loader.Ready)
+            tryVerify(function () { return !frame.pages.contentItem.moving && frame.pages.contentItem.contentX
+                                    === index * frame.pages.width }, 2000, "the view shows page " + index)
+            tryCompare(currentGrid(), "count", pageIds(0, index).length)
+        }
+
+        function test_pageCountChangeKeepsPage() {
+            const count = frame.pages.count
+            verify(count >= 3, "three pages to begin with")
+            const last = count - 1
+            const lastIds = pageIds(0, last)
+            showPage(1)
+            const target = pageIds(0, 1).filter(id => !id.startsWith("internal/"))[0]
+
+            // the last page goes: its applications join a folder on the current page
+            MultipageProxyModel.commitDndOperation(lastIds[0], target, MultipageProxyModel.DndJoin)
+            const folderId = pageIds(0, 1).find(id => id.startsWith("internal/folders/")
+                                                && pageIds(Number(id.substring(17)), 0).indexOf(target) >= 0)
+            verify(folderId, "the new folder")
+            for (let i = 1; i < lastIds.length; ++i)
+                MultipageProxyModel.commitDndOperation(lastIds[i], folderId, MultipageProxyModel.DndJoin)
+            compare(MultipageProxyModel.pageCount(0), count - 1)
+            verifyOnPage(1, count - 1)
+
+            // and comes back as they leave the folder
+            for (const id of lastIds)
+                MultipageProxyModel.commitDndOperation(id, "internal/folders/0", MultipageProxyModel.DndJoin, last)
+            compare(MultipageProxyModel.pageCount(0), count)
+            compare(pageIds(0, last), lastIds)
+            verifyOnPage(1, count)
+            MultipageProxyModel.commitDndOperation(target, "internal/folders/0", MultipageProxyModel.DndJoin, 1)
+            verifyOnPage(1, count)
+        }
+
         function test_wheelFlipsOnePagePer400ms() {
             const x = frame.width / 2
             const y = frame.height / 2
