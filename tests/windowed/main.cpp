@@ -2,6 +2,8 @@
 // launcher's QML module the way start-up does, puts the toolkit modules on the
 // import path and picks the controls style before any engine exists.
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QQmlContext>
@@ -42,6 +44,51 @@ void writeFixtureEntries()
         QFile::copy(fixtures + QLatin1Char('/') + name, dir + QLatin1Char('/') + name);
 }
 } // namespace
+
+// One application object of the application manager, for the menu's scaling
+// and autostart entries: "scaled.desktop" under the manager's name on the
+// test's private bus. The test sets its values; the launcher reads and writes
+// them over the bus.
+class ScaledAppStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.desktopspec.ApplicationManager1.Application")
+    Q_PROPERTY(double ScaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY changed)
+    Q_PROPERTY(bool AutoStart READ autoStart WRITE setAutoStart NOTIFY changed)
+
+public:
+    static inline const QString path = QStringLiteral("/org/desktopspec/ApplicationManager1/scaled");
+
+    double scaleFactor() const { return m_scaleFactor; }
+    void setScaleFactor(double value)
+    {
+        m_scaleFactor = value;
+        announce(QStringLiteral("ScaleFactor"), value);
+    }
+    bool autoStart() const { return m_autoStart; }
+    void setAutoStart(bool value)
+    {
+        m_autoStart = value;
+        announce(QStringLiteral("AutoStart"), value);
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void announce(const QString &name, const QVariant &value)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QStringLiteral("PropertiesChanged"));
+        signal << QStringLiteral("org.desktopspec.ApplicationManager1.Application")
+               << QVariantMap { { name, value } } << QStringList();
+        QDBusConnection::sessionBus().send(signal);
+        Q_EMIT changed();
+    }
+
+    double m_scaleFactor = 0.0;
+    bool m_autoStart = false;
+};
 
 class Setup : public QObject
 {
@@ -102,7 +149,17 @@ public Q_SLOTS:
         engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
         engine->rootContext()->setContextProperty(QStringLiteral("fixtureDir"),
                                                   QStringLiteral(QUICK_TEST_SOURCE_DIR));
+        // one engine per test file, one stand-in for them all
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.objectRegisteredAt(ScaledAppStandIn::path)
+            && (!bus.registerObject(ScaledAppStandIn::path, &m_scaledApp, QDBusConnection::ExportAllProperties)
+                || !bus.registerService(QStringLiteral("org.desktopspec.ApplicationManager1"))))
+            qWarning("no application manager stand-in");
+        engine->rootContext()->setContextProperty(QStringLiteral("scaledApp"), &m_scaledApp);
     }
+
+private:
+    ScaledAppStandIn m_scaledApp;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(windowed, Setup)

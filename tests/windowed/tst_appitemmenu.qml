@@ -115,6 +115,48 @@ TestCase {
         closeMenu(m)
     }
 
+    // "scaled.desktop" has an object of the application manager's stand-in.
+    function test_displayScalingEntryChecksFactor_data() {
+        return [
+            { tag: "factor 1", factor: 1.0, checked: true, after: 0 },
+            { tag: "factor 0", factor: 0.0, checked: false, after: 1 },
+            { tag: "factor 2", factor: 2.0, checked: false, after: 1 },
+            { tag: "factor near 1", factor: 1.00001, checked: true, after: 0 },
+        ]
+    }
+
+    function test_displayScalingEntryChecksFactor(data) {
+        scaledApp.ScaleFactor = data.factor
+        const m = openMenu("scaled.desktop", false, false, false)
+        const e = entry(m, "scalingEntry")
+        compare(e.checked, data.checked)
+        if (shown(m, "scalingEntry")) {
+            mouseClick(e)
+        } else {
+            // no entry on a screen of ratio 1: what a click would do
+            e.toggle()
+            e.triggered()
+        }
+        tryCompare(scaledApp, "ScaleFactor", data.after)
+    }
+
+    function test_startupEntryToggles_data() {
+        return [
+            { tag: "off", on: false, text: "Add to startup" },
+            { tag: "on", on: true, text: "Remove from startup" },
+        ]
+    }
+
+    function test_startupEntryToggles(data) {
+        scaledApp.AutoStart = data.on
+        const m = openMenu("scaled.desktop", false, false, false)
+        const e = entry(m, "startupEntry")
+        compare(e.text, data.text)
+        e.triggered()
+        tryCompare(scaledApp, "AutoStart", !data.on)
+        closeMenu(m)
+    }
+
     function test_compulsoryApplicationCannotBeUninstalled() {
         const m = openMenu("tavrin-terminal.desktop", false, false, false)
         verify(!entry(m, "uninstallEntry").enabled)
