@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import org.tavrin.ytk
 import org.tavrin.startgrid 1.0
 import "qrc:/qml"
 
@@ -115,6 +116,42 @@ TestCase {
         compare(String(folderIcon.source), "image://folder-icon/one:two:three")
         compare(folder.dragImageSource, "image://folder-icon/one:two:three")
         verify(!findChild(folder, "appIcon").visible)
+    }
+
+    Component {
+        id: iconComponent
+        AppIcon {
+            width: 48
+            height: 48
+        }
+    }
+
+    // Every form an Icon key takes: theme names as vectors, the rest (and
+    // names the theme lacks) through the icon provider.
+    function test_iconForms_data() {
+        const svg = fixtureDir + "/../../images/application-x-desktop.svg"
+        return [
+            { tag: "built-in or theme name", name: "setting", provider: false },
+            { tag: "absolute svg path", name: svg, provider: true },
+            { tag: "data url", provider: true,
+              name: "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==" },
+            { tag: "dynamic calendar", name: "kyx-calendar-dynamic", provider: true },
+            { tag: "name the theme lacks", name: "no-such-icon-anywhere", provider: true },
+        ]
+    }
+
+    function test_iconForms(data) {
+        const icon = createTemporaryObject(iconComponent, testCase, { name: data.name })
+        verify(icon)
+        tryCompare(icon, "fromProvider", data.provider)
+        compare(icon.providerImage.visible, data.provider)
+        compare(icon.themeIcon.visible, !data.provider)
+        if (data.provider) {
+            compare(String(icon.providerImage.source),
+                    "image://app-icon/" + YTK.platformTheme.iconThemeName + "/" + data.name)
+            tryCompare(icon.providerImage, "status", Image.Ready)
+            verify(icon.providerImage.implicitWidth > 0)
+        }
     }
 
     function test_iconAreaByFrame_data() {
