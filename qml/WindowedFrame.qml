@@ -31,6 +31,12 @@ StackView {
         favoriteGrid.positionViewAtBeginning()
     }
 
+    // the text colour of the base layer and of the letter page
+    property Palette textColor: appTextColor
+    palette.windowText: ColorSelector.textColor
+    palette.buttonText: ColorSelector.textColor
+    palette.text: ColorSelector.textColor
+
     focus: true
     initialItem: baseLayer
 
@@ -76,14 +82,9 @@ StackView {
         id: baseLayer
         objectName: "WindowedFrame-BaseLayer"
 
-        property Palette textColor: appTextColor
-
         focus: true
         padding: 0
         focusPolicy: Qt.NoFocus
-        palette.windowText: ColorSelector.textColor
-        palette.buttonText: ColorSelector.textColor
-        palette.text: ColorSelector.textColor
 
         contentItem: RowLayout {
             spacing: 0

@@ -112,6 +112,9 @@ TestCase {
             compare(button.enabled, sections.indexOf(c) >= 0, c)
         }
         verify(!findChild(page, "letter_Q").enabled)
+        // the page speaks in the frame's text colour, as the base layer does
+        compare(String(findChild(page, "letter_B").palette.windowText), String(frame.baseLayer.palette.windowText))
+        compare(String(frame.baseLayer.palette.windowText), String(Qt.rgba(0, 0, 0, 1)))
         verify(findChild(page, "letter_D").enabled)
         tryCompare(frame, "busy", false)
         const d = findChild(page, "letter_D")
