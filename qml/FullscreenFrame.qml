@@ -68,7 +68,7 @@ Control {
         folderPopup.currentFolderId = isNaN(number) ? -1 : number
         folderPopup.folderName = Categories.caption(display)
         folderPopup.open()
-        console.log("open folder id:", folderPopup.currentFolderId)
+        dropHelper.logFolderOpened(folderPopup.currentFolderId)
     }
 
     function flipPage(direction) {

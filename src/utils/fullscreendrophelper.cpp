@@ -1,5 +1,6 @@
 #include "fullscreendrophelper.h"
 
+#include <QDebug>
 #include <QtGlobal>
 
 FullscreenDropHelper::FullscreenDropHelper(QObject *parent)
@@ -65,6 +66,11 @@ int FullscreenDropHelper::wheelFlip(QPointF angleDelta)
         Q_EMIT wheelLimitedChanged();
     }
     return direction;
+}
+
+void FullscreenDropHelper::logFolderOpened(int folderId)
+{
+    qDebug() << "open folder id:" << folderId;
 }
 
 void FullscreenDropHelper::setFlipIntent(int intent)

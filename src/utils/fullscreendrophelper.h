@@ -47,6 +47,10 @@ public:
     // non-zero answer starts the limiter, during which every answer is 0.
     Q_INVOKABLE int wheelFlip(QPointF angleDelta);
 
+    // The frame's log line for a folder it opens, in the application's own
+    // logging category rather than the scene's.
+    Q_INVOKABLE static void logFolderOpened(int folderId);
+
 Q_SIGNALS:
     void flipIntentChanged();
     void edgeFlipPendingChanged();

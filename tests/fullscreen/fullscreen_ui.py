@@ -356,7 +356,7 @@ def scenario(s):
 
     # -- the folder: open, rename, drag an application out -----------------------------
     s.click(*cell_centre(slot))
-    wait_for(lambda: 'open folder id: ' + number in s.launcher_output(), 'the folder to open', timeout=5)
+    wait_for(lambda: '[default] open folder id: ' + number in s.launcher_output(), 'the folder to open', timeout=5)
     # the first blur of the popup may take a while to set up
     wait_for(lambda: s.brightness([POPUP_CORNER])[0] > s.brightness([POPUP_CORNER], first)[0] + 5,
              'the folder popup to show', timeout=10)
