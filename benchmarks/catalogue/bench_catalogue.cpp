@@ -20,6 +20,8 @@
 #include "appsmodel.h"
 #include "ypinyin.h"
 
+#include "../benchutil.h"
+
 namespace {
 
 const int EntryCount = 1000;
@@ -73,25 +75,9 @@ bool writeEntry(const QString &dir, int i)
     return f.open(QIODevice::WriteOnly) && f.write(generatedEntry(i)) >= 0 && f.commit();
 }
 
-qint64 timeNs(const std::function<void()> &fn)
-{
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return t.nsecsElapsed();
-}
-
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-void report(const char *what, qint64 candidate, const char *baselineName, qint64 baseline)
-{
-    qInfo("%s: %.2f ms, %s: %.2f ms, ratio %.3f", what, candidate / 1e6, baselineName, baseline / 1e6,
-          double(candidate) / double(baseline));
-}
+using BenchUtil::median;
+using BenchUtil::report;
+using BenchUtil::timeNs;
 
 void bareWalk()
 {

@@ -18,6 +18,8 @@
 #include "categorizedsortproxymodel.h"
 #include "searchfilterproxymodel.h"
 
+#include "../benchutil.h"
+
 namespace {
 
 const int AppCount = 2000;
@@ -29,25 +31,9 @@ void sink(qint64 v)
     sinkValue = sinkValue + v;
 }
 
-qint64 timeNs(const std::function<void()> &fn)
-{
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return t.nsecsElapsed();
-}
-
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-void report(const char *what, qint64 candidate, const char *baselineName, qint64 baseline)
-{
-    qInfo("%s: %.3f ms, %s: %.3f ms, ratio %.3f", what, candidate / 1e6, baselineName, baseline / 1e6,
-          double(candidate) / double(baseline));
-}
+using BenchUtil::median;
+using BenchUtil::report;
+using BenchUtil::timeNs;
 
 // Names as a catalogue has them: Latin product names, Chinese names (some with
 // polyphonic characters), mixed, digit-led and punctuation-led ones.
