@@ -18,6 +18,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+from uiwait import Failure, wait_for  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
 SCREEN_W, SCREEN_H = 1920, 1080
@@ -34,23 +37,8 @@ DOT_Y = 28
 FLIP_MARGIN = (SCREEN_W - 7 * 239) / 2
 
 
-class Failure(Exception):
-    pass
-
-
 def log(*args):
     print('[fullscreen-ui]', *args, flush=True)
-
-
-def wait_for(predicate, what, timeout=15.0, interval=0.1):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure('timed out waiting for ' + what)
-        time.sleep(interval)
 
 
 def run(*cmd, check=True):

@@ -16,6 +16,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+from uiwait import Failure, wait_for  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
 DOCK = ('org.tavrin.kyx.daemon.Dock1', '/org/tavrin/kyx/daemon/Dock1', 'org.tavrin.kyx.daemon.Dock1')
@@ -52,23 +55,8 @@ HEADING_H = 35
 ROW_H = 36
 
 
-class Failure(Exception):
-    pass
-
-
 def log(*args):
     print('[windowed-ui]', *args, flush=True)
-
-
-def wait_for(predicate, what, timeout=15.0, interval=0.1):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure('timed out waiting for ' + what)
-        time.sleep(interval)
 
 
 def hold(predicate, what, duration=0.8, interval=0.1):
