@@ -13,13 +13,12 @@ import argparse
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uiwait import Failure, wait_for  # noqa: E402
+from uisession import Failure, terminate_all, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
@@ -170,14 +169,7 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.launcher.kill()
                 self.launcher.wait()
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.send_signal(signal.SIGTERM)
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        terminate_all(self.procs)
 
     # -- what the user sees and does -----------------------------------------------
 

@@ -11,13 +11,12 @@ import argparse
 import configparser
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uiwait import Failure, wait_for  # noqa: E402
+from uisession import Failure, terminate_all, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
@@ -174,14 +173,7 @@ class Session:
         self.launcher = None
 
     def cleanup(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.send_signal(signal.SIGTERM)
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        terminate_all(self.procs)
 
     # -- the launcher's state ---------------------------------------------------
 
