@@ -21,28 +21,15 @@
 #include "ypinyin.h"
 
 #include "../benchutil.h"
+#include "../../tests/catalogue/desktopentries.h"
 
 namespace {
 
 const int EntryCount = 1000;
 const int Runs = 15;
 
-struct Environment
-{
-    QTemporaryDir root;
-    QString apps;
-
-    Environment()
-    {
-        apps = root.filePath("data-dirs/applications");
-        QDir().mkpath(apps);
-        QDir().mkpath(root.filePath("data-home/applications"));
-        qputenv("XDG_DATA_HOME", root.filePath("data-home").toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", root.filePath("data-dirs").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", root.filePath("config-home").toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", root.filePath("config-dirs").toLocal8Bit());
-    }
-};
+// Sealed data directories, set before anything touches GIO.
+using DesktopEntries::Environment;
 
 Environment *env = nullptr;
 
@@ -106,7 +93,7 @@ void BenchCatalogue::initTestCase()
     // The two debug lines per build would otherwise be timed as terminal output.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     for (int i = 0; i < EntryCount; ++i)
-        QVERIFY(writeEntry(env->apps, i));
+        QVERIFY(writeEntry(env->systemApps, i));
     AppsModel warm;
     QCOMPARE(warm.rowCount(), EntryCount);
 }
@@ -141,7 +128,7 @@ void BenchCatalogue::refreshAfterOneNewEntry()
         scan.append(timeNs([] { sink(AppInfoMonitor().scanDesktopEntries().size()); }));
 
         changed.clear();
-        QVERIFY(writeEntry(env->apps, EntryCount + r));
+        QVERIFY(writeEntry(env->systemApps, EntryCount + r));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 10000);
         refresh.append(timeNs([&] { model.refresh(); }));
         QCOMPARE(model.rowCount(), EntryCount + r + 1);

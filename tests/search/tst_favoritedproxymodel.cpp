@@ -10,6 +10,8 @@
 #include "appsmodel.h"
 #include "favoritedproxymodel.h"
 
+#include "../catalogue/desktopentries.h"
+
 namespace {
 const int GioTimeout = 10000;
 
@@ -17,20 +19,7 @@ const int GioTimeout = 10000;
 const char *const Installed[] = {"a", "b", "c", "d", "e", "u", "tavrin-editor", "tavrin-calculator", "tavrin-terminal"};
 
 // GIO reads its directories once per process: set before anything touches it.
-struct Environment
-{
-    QTemporaryDir root;
-    QString apps;
-    Environment()
-    {
-        apps = root.filePath("data-dirs/applications");
-        QDir().mkpath(apps);
-        QDir().mkpath(root.filePath("data-home/applications"));
-        qputenv("XDG_DATA_HOME", root.filePath("data-home").toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", root.filePath("data-dirs").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", root.filePath("config-home").toLocal8Bit());
-    }
-};
+using DesktopEntries::Environment;
 Environment *env = nullptr;
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -42,7 +31,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 bool install(const QString &name)
 {
-    return writeFile(env->apps + '/' + name + ".desktop",
+    return writeFile(env->systemApps + '/' + name + ".desktop",
                      "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=/bin/true\n");
 }
 
@@ -321,7 +310,7 @@ void TestFavoritedProxyModel::uninstallAndReinstall()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(rowIds(model), "a u c");
 
-    QVERIFY(QFile::remove(env->apps + "/u.desktop"));
+    QVERIFY(QFile::remove(env->systemApps + "/u.desktop"));
     QTRY_COMPARE_WITH_TIMEOUT(rowIds(model), "a c", GioTimeout);
     QVERIFY(model.favorites().contains("u.desktop"));
     QCOMPARE(readAll(m_file), before);
