@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import Failure, terminate_all, wait_for  # noqa: E402
+from uisession import Failure, gdbus_call, run, terminate_all, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
@@ -38,17 +38,6 @@ FLIP_MARGIN = (SCREEN_W - 7 * 239) / 2
 
 def log(*args):
     print('[fullscreen-ui]', *args, flush=True)
-
-
-def run(*cmd, check=True):
-    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=30)
-    if check and result.returncode != 0:
-        raise Failure('%s failed: %s' % (' '.join(cmd), result.stderr.strip()))
-    return result.stdout.strip()
-
-
-def gdbus_call(dest, path, method, *args, check=True):
-    return run('gdbus', 'call', '--session', '-d', dest, '-o', path, '-m', method, *args, check=check)
 
 
 def cell_centre(index):
@@ -115,7 +104,8 @@ class Session:
         run('convert', '-size', '%dx%d' % (SCREEN_W, SCREEN_H), 'xc:', '-sparse-color', 'Shepards',
             '0,0 #ff3d6e  1919,0 #ffc400  0,1079 #2962ff  1919,1079 #00c853',
             '-fill', '#ffffffb0', '-draw', 'circle 520,360 520,560',
-            '-fill', '#7c4dffd0', '-draw', 'circle 1450,760 1450,1010', self.wallpaper)
+            '-fill', '#7c4dffd0', '-draw', 'circle 1450,760 1450,1010', self.wallpaper,
+            timeout=30)
 
     # -- processes ----------------------------------------------------------------
 
@@ -202,7 +192,7 @@ class Session:
             path = os.path.join(self.top, 'probe.png')
             run('import', '-window', 'root', path)
         fmt = ''.join('%%[pixel:p{%d,%d}]\\n' % p for p in points)
-        out = run('convert', path, '-colorspace', 'sRGB', '-format', fmt, 'info:')
+        out = run('convert', path, '-colorspace', 'sRGB', '-format', fmt, 'info:', timeout=30)
         colours = []
         for line in out.splitlines():
             inner = line[line.index('(') + 1:line.index(')')]

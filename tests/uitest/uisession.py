@@ -20,6 +20,19 @@ def wait_for(predicate, what, timeout=15.0, interval=0.1):
         time.sleep(interval)
 
 
+def run(*cmd, check=True, env=None, timeout=20):
+    '''The command's standard output; a failing command raises Failure unless check is false.'''
+    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=timeout, env=env)
+    if check and result.returncode != 0:
+        raise Failure('%s failed: %s' % (' '.join(cmd), result.stderr.strip()))
+    return result.stdout.strip()
+
+
+def gdbus_call(dest, path, method, *args, check=True):
+    return run('gdbus', 'call', '--session', '-d', dest, '-o', path, '-m', method, *args, check=check)
+
+
 def terminate_all(procs):
     '''Ends the helper processes, the last started first; kills those that linger.'''
     for proc in reversed(procs):

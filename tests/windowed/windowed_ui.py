@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import Failure, terminate_all, wait_for  # noqa: E402
+from uisession import Failure, gdbus_call, run, terminate_all, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
@@ -65,18 +65,6 @@ def hold(predicate, what, duration=0.8, interval=0.1):
         if not predicate():
             raise Failure('no longer true: ' + what)
         time.sleep(interval)
-
-
-def run(*cmd, check=True, env=None):
-    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            timeout=20, env=env)
-    if check and result.returncode != 0:
-        raise Failure('%s failed: %s' % (' '.join(cmd), result.stderr.strip()))
-    return result.stdout.strip()
-
-
-def gdbus_call(dest, path, method, *args, check=True):
-    return run('gdbus', 'call', '--session', '-d', dest, '-o', path, '-m', method, *args, check=check)
 
 
 def object_path(desktop_id):
