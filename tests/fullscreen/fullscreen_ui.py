@@ -18,10 +18,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import Failure, gdbus_call, run, terminate_all, wait_for  # noqa: E402
+from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
+                       launcher_visible, run, terminate_all, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
 SCREEN_W, SCREEN_H = 1920, 1080
 GRAPHICS = 4  # the category number of "Graphics"
 
@@ -152,21 +152,13 @@ class Session:
             return f.read()
 
     def stop(self):
-        if self.launcher and self.launcher.poll() is None:
-            gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Exit', check=False)
-            try:
-                self.launcher.wait(10)
-            except subprocess.TimeoutExpired:
-                self.launcher.kill()
-                self.launcher.wait()
+        exit_launcher(self.launcher)
         terminate_all(self.procs)
 
     # -- what the user sees and does -----------------------------------------------
 
     def visible(self):
-        out = gdbus_call(LAUNCHER[0], LAUNCHER[1], 'org.freedesktop.DBus.Properties.Get',
-                         LAUNCHER[2], 'Visible')
-        return 'true' in out
+        return launcher_visible()
 
     def window_shown(self):
         out = run('xdotool', 'search', '--onlyvisible', '--name', '^kyx-startgrid$', check=False)
@@ -386,9 +378,9 @@ def scenario(s):
     s.shot('no-search-results')
 
     # -- hiding and showing resets the frame --------------------------------------------
-    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Hide')
+    launcher_call('Hide')
     wait_for(lambda: not s.visible(), 'the launcher to hide')
-    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Show')
+    launcher_call('Show')
     wait_for(s.window_shown, 'the window again')
     s.wait_page(0, 'showing again after a search')
     shown = s.shot('shown-after-search')
@@ -399,9 +391,9 @@ def scenario(s):
     wait_for(lambda: s.brightness([POPUP_CORNER])[0] > s.brightness([POPUP_CORNER], shown)[0] + 5,
              'the folder popup')
     s.shot('folder-open-before-hiding')
-    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Hide')
+    launcher_call('Hide')
     wait_for(lambda: not s.visible(), 'the launcher to hide')
-    gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Show')
+    launcher_call('Show')
     wait_for(s.window_shown, 'the window again')
     time.sleep(0.5)
     again = s.shot('shown-after-folder')

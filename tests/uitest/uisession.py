@@ -3,6 +3,8 @@ import signal
 import subprocess
 import time
 
+LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
+
 
 class Failure(Exception):
     pass
@@ -31,6 +33,26 @@ def run(*cmd, check=True, env=None, timeout=20):
 
 def gdbus_call(dest, path, method, *args, check=True):
     return run('gdbus', 'call', '--session', '-d', dest, '-o', path, '-m', method, *args, check=check)
+
+
+def launcher_call(method, check=True):
+    return gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.' + method, check=check)
+
+
+def launcher_visible():
+    out = gdbus_call(LAUNCHER[0], LAUNCHER[1], 'org.freedesktop.DBus.Properties.Get', LAUNCHER[2], 'Visible')
+    return 'true' in out
+
+
+def exit_launcher(proc):
+    '''Asks a running launcher to exit over the bus; kills it when it doesn't within 10 s.'''
+    if proc and proc.poll() is None:
+        launcher_call('Exit', check=False)
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
 
 
 def terminate_all(procs):

@@ -16,10 +16,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import Failure, gdbus_call, run, terminate_all, wait_for  # noqa: E402
+from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
+                       launcher_visible, run, terminate_all, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
 DOCK = ('org.tavrin.kyx.daemon.Dock1', '/org/tavrin/kyx/daemon/Dock1', 'org.tavrin.kyx.daemon.Dock1')
 AM_SERVICE = 'org.desktopspec.ApplicationManager1'
 FRAME_W, FRAME_H = 680, 500
@@ -150,13 +150,7 @@ class Session:
         wait_for(lambda: self.bus_has(LAUNCHER[0]), 'the launcher on the bus', timeout=30)
 
     def stop_launcher(self):
-        if self.launcher and self.launcher.poll() is None:
-            gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Exit', check=False)
-            try:
-                self.launcher.wait(10)
-            except subprocess.TimeoutExpired:
-                self.launcher.kill()
-                self.launcher.wait()
+        exit_launcher(self.launcher)
         wait_for(lambda: not self.bus_has(LAUNCHER[0]), 'the launcher to leave the bus')
         self.launcher = None
 
@@ -166,12 +160,10 @@ class Session:
     # -- the launcher's state ---------------------------------------------------
 
     def visible(self):
-        out = gdbus_call(LAUNCHER[0], LAUNCHER[1], 'org.freedesktop.DBus.Properties.Get',
-                         LAUNCHER[2], 'Visible')
-        return 'true' in out
+        return launcher_visible()
 
     def toggle(self):
-        gdbus_call(LAUNCHER[0], LAUNCHER[1], LAUNCHER[2] + '.Toggle')
+        launcher_call('Toggle')
 
     def show(self):
         self.toggle()
