@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and `make run` need, only when something is missing.
 set -eu
+# Several builds may install at once: wait for the package lock instead of failing.
 PKGS=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
@@ -28,8 +29,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # the Chinese translation test needs the zh_CN locale
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$'; then
