@@ -299,9 +299,11 @@ ItemsPage *MultipageProxyModel::folderPage(int folderId) const
 
 QString MultipageProxyModel::nextFolderId() const
 {
+    // A number still listed on a page is taken too: the new folder's id
+    // would otherwise stand on the top level twice.
     for (int number = 1;; ++number) {
         const QString id = foldersPrefix + QString::number(number);
-        if (!m_folders.contains(id))
+        if (!m_folders.contains(id) && std::get<0>(findItem(id)) < 0)
             return id;
     }
 }
@@ -557,20 +559,21 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
                 reject(QStringLiteral("ignoring repeated id ") + id);
                 return true;
             }
+            // A folder id without its group would be a hole in the page, and
+            // its number could be handed out again to a new folder.
+            if (id.startsWith(internalPrefix) && !folderIds.contains(id)) {
+                reject(QStringLiteral("dropping %1, which names no folder").arg(id));
+                return true;
+            }
             seen.insert(id);
             return false;
         });
     }
-    QStringList foldersToTopLevel;
     for (Group &folder : folders) {
         for (QStringList &page : folder.pages) {
             page.removeIf([&](const QString &id) {
                 if (id.startsWith(internalPrefix)) {
                     reject(QStringLiteral("moving %1 out of folder %2").arg(id, folder.group));
-                    if (folderIds.contains(id) && !seen.contains(id)) {
-                        seen.insert(id);
-                        foldersToTopLevel.append(id);
-                    }
                     return true;
                 }
                 if (seen.contains(id)) {
@@ -592,8 +595,15 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
         for (const QStringList &page : read.pages)
             folder->appendPage(page);
     }
-    for (const QString &id : std::as_const(foldersToTopLevel))
-        m_topLevel->appendItem(id, -1);
+    // A folder that no top-level page shows would hide its applications
+    // from the grid.
+    for (const Group &read : std::as_const(folders)) {
+        const QString id = foldersPrefix + read.group;
+        if (!seen.contains(id)) {
+            reject(QStringLiteral("folder %1 was on no page, placing it at the end").arg(read.group));
+            m_topLevel->appendItem(id, -1);
+        }
+    }
 
     if (problems > loggedProblems)
         qWarning().noquote() << "item arrangement:" << problems - loggedProblems << "more problems";

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void reconciliation();
     void rolesOfRows();
     void folderNumbersAreReused();
+    void newFolderFromDamagedFile_data();
+    void newFolderFromDamagedFile();
     void updateFolderName();
     void modelTesterWhileAppsAndFoldersChange();
     void badInput_data();
@@ -159,34 +161,46 @@ void tst_MultipageProxyModel::load_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("loaded");
+    QTest::addColumn<bool>("repaired");
 
-    QTest::newRow("as written") << "[a F1 b] [*] | 1: [c d] [e]" << "[a F1 b] [*] | 1: [c d] [e]";
-    QTest::newRow("missing apps appended to last page") << "[a] [b]" << "[a] [b *]";
+    QTest::newRow("as written") << "[a F1 b] [*] | 1: [c d] [e]" << "[a F1 b] [*] | 1: [c d] [e]" << false;
+    QTest::newRow("missing apps appended to last page") << "[a] [b]" << "[a] [b *]" << false;
     QTest::newRow("unknown ids pruned, empty pages go")
-        << "[gone.desktop] [a gone2.desktop *] | 1: [gone3.desktop] [b]" << "[a *] | 1: [b]";
-    QTest::newRow("empty page disappears") << "[a] [] [*]" << "[a] [*]";
-    QTest::newRow("folder id without group stays") << "[a F7 *]" << "[a F7 *]";
-    QTest::newRow("folder group off the top level") << "[a *] | 2: [b]" << "[a *] | 2: [b]";
-    QTest::newRow("folder groups in listing order") << "[F10 F2 *] | 2: [a] | 10: [b]" << "[F10 F2 *] | 10: [b] | 2: [a]";
+        << "[gone.desktop] [a gone2.desktop F1 *] | 1: [gone3.desktop] [b]" << "[a F1 *] | 1: [b]" << false;
+    QTest::newRow("empty page disappears") << "[a] [] [*]" << "[a] [*]" << false;
+    QTest::newRow("folder groups in listing order") << "[F10 F2 *] | 2: [a] | 10: [b]" << "[F10 F2 *] | 10: [b] | 2: [a]" << false;
+    // Damaged files: no holes on the top level, no folder out of reach.
+    QTest::newRow("folder id without group is dropped") << "[a F7 *]" << "[a *]" << true;
+    QTest::newRow("hole among real folders") << "[F1 F2] [F3 *] | 1: [a] | 3: [b]" << "[F1] [F3 *] | 1: [a] | 3: [b]" << true;
+    QTest::newRow("other internal ids are dropped") << "[internal/category/3 a internal/folders/0 *]" << "[a *]" << true;
+    QTest::newRow("folder group off the top level goes to the end") << "[a *] | 2: [b]" << "[a * F2] | 2: [b]" << true;
+    QTest::newRow("orphans in listing order, before new apps") << "[a] | 2: [b] | 10: [c]" << "[a F10 F2 *] | 10: [c] | 2: [b]" << true;
 }
-
 
 void tst_MultipageProxyModel::load()
 {
     QFETCH(QString, file);
     QFETCH(QString, loaded);
+    QFETCH(bool, repaired);
     writeArrangement(m_file, expand(file));
+    const QByteArray written = fileBytes();
     auto model = makeModel();
     QCOMPARE(arrangement(*model), expand(loaded));
-    // What was loaded is what the start wrote back; a clean file needs no copy.
+    // What was loaded is what the start wrote back; only a repaired file is kept aside.
     QCOMPARE(readArrangement(m_file), sortedFolders(arrangement(*model)));
-    QVERIFY(!QFileInfo::exists(m_file + QStringLiteral(".bak")));
+    QCOMPARE(QFileInfo::exists(m_file + QStringLiteral(".bak")), repaired);
+    if (repaired) {
+        QFile copy(m_file + QStringLiteral(".bak"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), written);
+    }
 
-    // One row per folder; a folder whose id is on no top-level page sits on page -1, where no view looks.
+    // One row per folder, each on the top-level page that lists it.
     QCOMPARE(model->rowCount(), m_apps->rowCount() + model->folderIds().size());
     for (int i = 0; i < model->folderIds().size(); ++i) {
         const QModelIndex row = model->index(m_apps->rowCount() + i, 0);
         QCOMPARE(row.data(AppItem::DesktopIdRole).toString(), model->folderIds().at(i));
+        QVERIFY(row.data(MultipageProxyModel::PageRole).toInt() >= 0);
         QCOMPARE(row.data(MultipageProxyModel::PageRole).toInt(), model->folderPage(0)->findItem(model->folderIds().at(i)).first);
     }
 }
@@ -305,6 +319,59 @@ void tst_MultipageProxyModel::folderNumbersAreReused()
     model->commitDndOperation(longId(QStringLiteral("a")), QStringLiteral("internal/folders/0"), MultipageProxyModel::DndJoin);
     QCOMPARE(model->nextFolderId(), QStringLiteral("internal/folders/1"));
     QCOMPARE(model->folderPage(1), nullptr);
+}
+
+void tst_MultipageProxyModel::newFolderFromDamagedFile_data()
+{
+    // A hand-edited or damaged file, then one application dropped on another.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("drag");
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("top level lists a folder without group") << "[a F1 b c *]" << "b" << "c" << "[a F1 *] | 1: [b c]";
+    QTest::newRow("hole next to a real folder") << "[F1 F2 b c *] | 1: [a]" << "b" << "c" << "[F1 F2 *] | 1: [a] | 2: [b c]";
+    QTest::newRow("folder id left inside a folder") << "[F1 b c *] | 1: [a F2]" << "b" << "c" << "[F1 F2 *] | 1: [a] | 2: [b c]";
+    QTest::newRow("orphan folder keeps its number") << "[b c *] | 1: [a]" << "b" << "c" << "[F2 * F1] | 1: [a] | 2: [b c]";
+}
+
+void tst_MultipageProxyModel::newFolderFromDamagedFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, drag);
+    QFETCH(QString, drop);
+    QFETCH(QString, after);
+    writeArrangement(m_file, expand(file));
+    auto model = makeModel();
+    model->commitDndOperation(longId(drag), longId(drop), MultipageProxyModel::DndJoin);
+    const QString expected = expand(after, file);
+    QCOMPARE(arrangement(*model), expected);
+
+    // Each folder id stands once on the top level, with its own row on its page.
+    const ItemsPage *top = model->folderPage(0);
+    QStringList listed;
+    for (int page = 0; page < top->pageCount(); ++page) {
+        for (const QString &id : top->items(page)) {
+            if (id.startsWith(QLatin1String("internal/")))
+                listed.append(id);
+        }
+    }
+    QStringList folders = model->folderIds();
+    listed.sort();
+    folders.sort();
+    QCOMPARE(listed, folders);
+    for (int i = 0; i < model->folderIds().size(); ++i)
+        QVERIFY(model->index(m_apps->rowCount() + i, 0).data(MultipageProxyModel::PageRole).toInt() >= 0);
+
+    model.reset();
+    auto next = makeModel();
+    QCOMPARE(arrangement(*next), expected);
+    QVERIFY(!QFileInfo::exists(m_file + QStringLiteral(".bak.2")));
+
+    // Nor does a number that some page still lists come out of nextFolderId.
+    const QString taken = next->nextFolderId();
+    next->folderPage(0)->appendItem(taken);
+    QVERIFY(next->nextFolderId() != taken);
 }
 
 void tst_MultipageProxyModel::updateFolderName()
