@@ -122,8 +122,11 @@ void FavoritedProxyModel::load()
     }
     default:
         if (value.canConvert<QString>()) {
-            // A one-element list is written as a bare value.
-            m_favorites = QStringList(value.toString());
+            // A one-element list is written as a bare value; "favorited=" is
+            // no favourites, not one empty id.
+            const QString id = value.toString();
+            if (!id.isEmpty())
+                m_favorites = QStringList(id);
         } else {
             qWarning() << "favorited is not a list, using the default favourites:" << value;
             m_favorites = defaultFavorites();

@@ -140,6 +140,7 @@ void TestFavoritedProxyModel::operations_data()
     QTest::newRow("remove all stays empty") << "a b" << "-a -b" << "" << "" << true;
     QTest::newRow("stored empty list stays empty") << "@Invalid()" << "" << "" << "" << false;
     QTest::newRow("add to empty list") << "@Invalid()" << "+d" << "d" << "d" << true;
+    QTest::newRow("empty value is no favourites") << "" << "+d" << "d" << "d" << true;
     QTest::newRow("one element") << "e" << "+a" << "e a" << "e a" << true;
     QTest::newRow("pin third of five") << "a b c d e" << "^c" << "c a b d e" << "c a b d e" << true;
     QTest::newRow("pin last") << "a b c" << "^c" << "c a b" << "c a b" << true;
