@@ -44,8 +44,7 @@ DesktopIntegration::DesktopIntegration(QObject *parent)
     // Read once: a change of the key takes effect at the next start.
     {
         Ytk::Core::YConfig config(QStringLiteral("org.tavrin.kyx.startgrid.appsmodel"), QString(), nullptr);
-        m_compulsoryAppIdList =
-            config.value(QStringLiteral("compulsoryAppIdList"), DefaultCompulsoryAppIdList).toStringList();
+        m_compulsoryAppIdList = config.stringList(QStringLiteral("compulsoryAppIdList"), DefaultCompulsoryAppIdList);
     }
 
     connect(m_dockClient, &KyxDock::directionChanged, this, &DesktopIntegration::dockPositionChanged);

@@ -27,7 +27,7 @@ AppsModel::AppsModel(QObject *parent)
     , m_config(new Ytk::Core::YConfig(QStringLiteral("org.tavrin.kyx.startgrid.appsmodel"), QString(), this))
 {
     // Read once: a changed list takes effect at the next start.
-    m_excludedAppIdList = m_config->value(QStringLiteral("excludeAppIdList"), QStringList()).toStringList();
+    m_excludedAppIdList = m_config->stringList(QStringLiteral("excludeAppIdList"));
 
     QHash<int, QByteArray> names = roleNames();
     names.insert(AppItem::DesktopIdRole, QByteArrayLiteral("desktopId"));

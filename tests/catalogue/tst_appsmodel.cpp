@@ -53,6 +53,7 @@ private Q_SLOTS:
 
     void initialRows();
     void exclusion();
+    void exclusionOfWrongType();
     void roleNames();
     void refreshWithoutChange();
 
@@ -152,6 +153,19 @@ void TestAppsModel::exclusion()
     QCOMPARE(m_model->itemFromDesktopId("excluded.desktop"), nullptr);
     QVERIFY(m_model->itemFromDesktopId("EXCLUDED.desktop"));
     QVERIFY(m_model->itemFromDesktopId("Excluded-Case.desktop"));
+}
+
+void TestAppsModel::exclusionOfWrongType()
+{
+    // A bare id where a list belongs is not a list of one: nothing is excluded, and it is said.
+    const QString configs = m_env->configHome + "/ytk/configs";
+    QVERIFY(write(configs, "org.tavrin.kyx.startgrid.appsmodel.json", R"({"excludeAppIdList": "excluded.desktop"})"));
+    QTest::ignoreMessage(QtWarningMsg, "config key excludeAppIdList of org.tavrin.kyx.startgrid.appsmodel "
+                                       "is not a list of strings, using the default");
+    const AppsModel model;
+    QVERIFY(write(configs, "org.tavrin.kyx.startgrid.appsmodel.json", R"({"excludeAppIdList": ["excluded.desktop"]})"));
+    QVERIFY(model.itemFromDesktopId("excluded.desktop"));
+    QCOMPARE(model.rowCount(), m_model->rowCount() + 1);
 }
 
 void TestAppsModel::roleNames()

@@ -84,21 +84,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QString>("compulsory");
         QTest::addColumn<QString>("notCompulsory");
+        QTest::addColumn<bool>("wrongType");
         const QString defaults = QStringLiteral(
             "kyx-control-center.desktop kyx-computer.desktop kyx-trash.desktop kyx-file-manager.desktop "
             "tavrin-terminal.desktop tavrin-manual.desktop tavrin-system-monitor.desktop "
             "tavrin-devicemanager.desktop kyx-printer.desktop tavrin-app-store.desktop kyx-calendar.desktop");
-        QTest::newRow("default") << QByteArray() << defaults << "firefox.desktop Kyx-trash.desktop";
+        QTest::newRow("default") << QByteArray() << defaults << "firefox.desktop Kyx-trash.desktop" << false;
         QTest::newRow("override") << QByteArray(R"({"compulsoryAppIdList": ["firefox.desktop"]})")
-                                  << "firefox.desktop" << "kyx-control-center.desktop";
+                                  << "firefox.desktop" << "kyx-control-center.desktop" << false;
         QTest::newRow("other keys only") << QByteArray(R"({"excludeAppIdList": ["a.desktop"]})") << defaults
-                                         << "a.desktop";
+                                         << "a.desktop" << false;
+        // The desktop's own applications stay protected whatever the schema holds.
+        QTest::newRow("string") << QByteArray(R"({"compulsoryAppIdList": "firefox.desktop"})") << defaults
+                                << "firefox.desktop" << true;
+        QTest::newRow("number") << QByteArray(R"({"compulsoryAppIdList": 7})") << defaults << "firefox.desktop" << true;
+        QTest::newRow("list holding an object") << QByteArray(R"({"compulsoryAppIdList": ["firefox.desktop", {}]})")
+                                                << defaults << "firefox.desktop" << true;
     }
     void compulsoryApps()
     {
         QFETCH(QByteArray, config);
         QFETCH(QString, compulsory);
         QFETCH(QString, notCompulsory);
+        QFETCH(bool, wrongType);
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/ytk/configs");
         QFile file(dir + QStringLiteral("/org.tavrin.kyx.startgrid.appsmodel.json"));
@@ -110,6 +118,9 @@ private Q_SLOTS:
         }
         DesktopIntegration integration;
         file.remove();
+        const QStringList said = s_messages.filter(QStringLiteral("config key compulsoryAppIdList of "
+                                                                  "org.tavrin.kyx.startgrid.appsmodel is not a list of strings"));
+        QCOMPARE(said.size(), wrongType ? 1 : 0);
         for (const QString &id : compulsory.split(QLatin1Char(' ')))
             QVERIFY2(integration.appIsCompulsoryForDesktop(id), qPrintable(id));
         for (const QString &id : notCompulsory.split(QLatin1Char(' ')))

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void lookup_data();
     void lookup();
     void searchFilesInOrder();
+    void stringList_data();
+    void stringList();
 
 private:
     void place(const QString &root, const QString &subpath, const QString &content);
@@ -124,6 +126,38 @@ void tst_YConfig::searchFilesInOrder()
     const QString rel = QStringLiteral("/ytk/configs/s/") + kName + QStringLiteral(".json");
     QCOMPARE(YConfig(kName, QStringLiteral("/s/")).searchFiles(),
              QStringList({ m_home + rel, m_dirA + rel, m_dirB + rel }));
+}
+
+void tst_YConfig::stringList_data()
+{
+    QTest::addColumn<QString>("value"); // JSON of key "k", "" for no key
+    QTest::addColumn<QString>("expected"); // space-separated, or "fallback"
+
+    QTest::newRow("no key") << "" << "fallback";
+    QTest::newRow("list of strings") << R"(["a.desktop", "b.desktop"])" << "a.desktop b.desktop";
+    QTest::newRow("empty list") << "[]" << "";
+    QTest::newRow("string") << R"("a.desktop")" << "fallback";
+    QTest::newRow("empty string") << R"("")" << "fallback";
+    QTest::newRow("number") << "3" << "fallback";
+    QTest::newRow("boolean") << "true" << "fallback";
+    QTest::newRow("null") << "null" << "fallback";
+    QTest::newRow("object") << R"({"a.desktop": true})" << "fallback";
+    QTest::newRow("list holding a number") << R"(["a.desktop", 1])" << "fallback";
+    QTest::newRow("list of lists") << R"([["a.desktop"]])" << "fallback";
+}
+
+void tst_YConfig::stringList()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    place(m_home, QString(), value.isEmpty() ? R"({"other": 1})" : QStringLiteral(R"({"k": %1})").arg(value));
+
+    const QStringList fallback = { QStringLiteral("fallback") };
+    // Wrong types are said once; init() fails the test on any other warning.
+    if (expected == QLatin1String("fallback") && !value.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "config key k of " + kName.toUtf8() + " is not a list of strings, using the default");
+    const QStringList list = YConfig(kName).stringList(QStringLiteral("k"), fallback);
+    QCOMPARE(list, expected == QLatin1String("fallback") ? fallback : expected.split(' ', Qt::SkipEmptyParts));
 }
 
 QTEST_GUILESS_MAIN(tst_YConfig)

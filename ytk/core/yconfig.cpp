@@ -79,5 +79,32 @@ QVariant YConfig::value(const QString &key, const QVariant &fallback) const
     return fallback;
 }
 
+QStringList YConfig::stringList(const QString &key, const QStringList &fallback) const
+{
+    const QVariant stored = value(key);
+    if (!stored.isValid())
+        return fallback;
+    // A string where a list belongs would otherwise read as a one-element
+    // list, and a number as an empty one.
+    bool ok = stored.typeId() == QMetaType::QVariantList;
+    QStringList result;
+    if (ok) {
+        const QVariantList elements = stored.toList();
+        for (const QVariant &element : elements) {
+            if (element.typeId() != QMetaType::QString) {
+                ok = false;
+                break;
+            }
+            result.append(element.toString());
+        }
+    }
+    if (!ok) {
+        qWarning().noquote() << "config key" << key << "of" << m_name
+                             << "is not a list of strings, using the default";
+        return fallback;
+    }
+    return result;
+}
+
 } // namespace Core
 } // namespace Ytk

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Ytk {
@@ -24,6 +25,10 @@ public:
     // The stored value of key, else fallback. Files are read on every call;
     // missing, unreadable or invalid ones are logged and skipped.
     QVariant value(const QString &key, const QVariant &fallback = QVariant()) const;
+
+    // The stored value of key when it is a list of strings, else fallback;
+    // a value of any other type is logged and never half used.
+    QStringList stringList(const QString &key, const QStringList &fallback = QStringList()) const;
 
     // The files consulted, in lookup order (existing or not).
     QStringList searchFiles() const;
