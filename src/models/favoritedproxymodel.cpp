@@ -7,6 +7,7 @@
 
 #include "appitem.h"
 #include "appsmodel.h"
+#include "messagefloodguard.h"
 
 namespace {
 const QString FavoritedKey = QStringLiteral("favorited");
@@ -96,6 +97,8 @@ void FavoritedProxyModel::indexPositions()
 
 void FavoritedProxyModel::load()
 {
+    // The settings store warns once per unreadable value, and so do we.
+    const MessageFloodGuard flood(QStringLiteral("favorited.ini"));
     QSettings settings(settingsFilePath(), QSettings::NativeFormat);
     if (settings.status() != QSettings::NoError)
         qWarning() << "favorited.ini unreadable, status" << settings.status();
@@ -138,6 +141,8 @@ void FavoritedProxyModel::load()
 
 void FavoritedProxyModel::save() const
 {
+    // Writing parses every other key of the file too.
+    const MessageFloodGuard flood(QStringLiteral("favorited.ini"));
     QSettings settings(settingsFilePath(), QSettings::NativeFormat);
     settings.setValue(FavoritedKey, m_favorites);
     settings.sync();

@@ -14,6 +14,7 @@
 #include "appsmodel.h"
 #include "categoryutils.h"
 #include "itemspage.h"
+#include "messagefloodguard.h"
 
 namespace {
 
@@ -445,6 +446,8 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
     };
 
     const QFileInfo fileInfo(m_settingsFile);
+    // The settings store warns once per unreadable value.
+    MessageFloodGuard flood(QStringLiteral("item arrangement"));
     // A junk file can have thousands of problems; a few tell the story.
     constexpr int loggedProblems = 10;
     int problems = 0;
@@ -461,10 +464,15 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
         lock.unlock();
 
     QSettings settings(m_settingsFile, QSettings::IniFormat);
+    // Every value is parsed here, while the guard holds.
+    const bool holdsSettings = !settings.allKeys().isEmpty();
+    const int unreadable = flood.finish();
     if (settings.status() != QSettings::NoError)
         reject(QStringLiteral("file could not be read"));
-    else if (fileInfo.size() > 0 && settings.allKeys().isEmpty())
+    else if (fileInfo.size() > 0 && !holdsSettings)
         reject(QStringLiteral("file holds no settings"));
+    if (unreadable > 0)
+        reject(QStringLiteral("the settings store reported %1 problems reading the file").arg(unreadable));
     if (!settings.childKeys().isEmpty())
         reject(QStringLiteral("ignoring keys outside any group"));
     for (const QString &group : settings.childGroups()) {
@@ -636,6 +644,8 @@ void MultipageProxyModel::saveItemArrangementToUserData()
         m_backupPending = false;
     }
 
+    // Clearing a file full of unreadable values parses them once more.
+    MessageFloodGuard flood(QStringLiteral("item arrangement"));
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     // A file that did not parse keeps reporting FormatError although the
     // write goes through, so only a new error counts.
@@ -662,6 +672,7 @@ void MultipageProxyModel::saveItemArrangementToUserData()
     }
 
     settings.sync();
+    flood.finish();
     if (settings.status() != QSettings::NoError && settings.status() != statusBefore)
         qWarning().noquote() << "item arrangement could not be written to" << m_settingsFile;
 }

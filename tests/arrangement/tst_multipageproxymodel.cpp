@@ -12,6 +12,25 @@
 
 using namespace Fixture;
 
+namespace {
+// Every line that reaches the log while it lives, passed on as usual.
+struct LogRecorder {
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        lines.append(message);
+        previous(type, context, message);
+    }
+    LogRecorder()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(record);
+    }
+    ~LogRecorder() { qInstallMessageHandler(previous); }
+};
+} // namespace
+
 class tst_MultipageProxyModel : public QObject
 {
     Q_OBJECT
@@ -34,6 +53,8 @@ private Q_SLOTS:
     void badInput_data();
     void badInput();
     void backupKeepsEveryUnreadableFile();
+    void floodOfUnreadableValues_data();
+    void floodOfUnreadableValues();
     void refreshFromDesktopEntries();
     void instanceUsesTheConfigurationDirectory();
 
@@ -562,6 +583,48 @@ void tst_MultipageProxyModel::backupKeepsEveryUnreadableFile()
     QCOMPARE(readAll(m_file + QStringLiteral(".bak.2")), QByteArray("second\x02junk"));
     QCOMPARE(readAll(m_file + QStringLiteral(".bak.3")), QByteArray("third\x03junk"));
     QVERIFY(!QFileInfo::exists(m_file + QStringLiteral(".bak.4")));
+}
+
+void tst_MultipageProxyModel::floodOfUnreadableValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("unknown type name") << QByteArray("@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5junk\\0)");
+    QTest::newRow("invalid type id") << QByteArray("@Variant(\\0\\0\\x10\\0\\0)");
+}
+
+void tst_MultipageProxyModel::floodOfUnreadableValues()
+{
+    // The settings store warns once per value, each time it parses the file.
+    QFETCH(QByteArray, value);
+    constexpr int values = 20000;
+    QByteArray content = "[fullscreen]\ntoplevel\\pageCount=" + QByteArray::number(values) + "\n";
+    for (int i = 0; i < values; ++i)
+        content += "toplevel\\pageItems\\" + QByteArray::number(i) + '=' + value + '\n';
+    {
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    std::unique_ptr<MultipageProxyModel> model;
+    QStringList lines;
+    {
+        LogRecorder recorder;
+        model = makeModel();
+        model->commitDndOperation(longId(QStringLiteral("a")), longId(QStringLiteral("c")), MultipageProxyModel::DndAppend);
+        lines = LogRecorder::lines;
+    }
+    QVERIFY2(lines.size() < 20, qPrintable(lines.join(QLatin1Char('\n')).left(2000)));
+    QVERIFY2(!lines.filter(QRegularExpression(QStringLiteral("^item arrangement: \\d+ more messages like these were not logged$"))).isEmpty(),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(lines.contains(QStringLiteral("item arrangement: the settings store reported %1 problems reading the file").arg(values)));
+
+    // Damage like any other: kept aside, and a clean arrangement written over it.
+    QCOMPARE(model->pageCount(), 1);
+    QCOMPARE(model->folderPage(0)->items(0).size(), m_apps->rowCount());
+    QFile copy(m_file + QStringLiteral(".bak"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll() == content);
+    QCOMPARE(readArrangement(m_file), arrangement(*model));
 }
 
 void tst_MultipageProxyModel::refreshFromDesktopEntries()

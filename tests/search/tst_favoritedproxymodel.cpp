@@ -50,6 +50,23 @@ QStringList desktopIds(const QString &tokens)
     return ids;
 }
 
+// Every line that reaches the log while it lives, passed on as usual.
+struct LogRecorder {
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        lines.append(message);
+        previous(type, context, message);
+    }
+    LogRecorder()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(record);
+    }
+    ~LogRecorder() { qInstallMessageHandler(previous); }
+};
+
 QString rowIds(const QAbstractItemModel &model)
 {
     QStringList out;
@@ -77,6 +94,7 @@ private Q_SLOTS:
     void badInput_data();
     void badInput();
     void uninstallAndReinstall();
+    void floodOfUnreadableValues();
 
 private:
     // Hand-written as an earlier version or the user may have left it: no space after
@@ -321,6 +339,29 @@ void TestFavoritedProxyModel::uninstallAndReinstall()
     QTRY_COMPARE_WITH_TIMEOUT(rowIds(model), "a u c", GioTimeout);
     QCOMPARE(rowIds(*m_apps).split(' ').last(), "u");
     QCOMPARE(readAll(m_file), before);
+}
+
+void TestFavoritedProxyModel::floodOfUnreadableValues()
+{
+    // The settings store warns once per unreadable value, on reading and again on writing.
+    constexpr int values = 20000;
+    QByteArray content = "[General]\nfavorited=a.desktop, c.desktop\n";
+    for (int i = 0; i < values; ++i)
+        content += "junk" + QByteArray::number(i) + "=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5junk\\0)\n";
+    QVERIFY(writeFile(m_file, content));
+    QStringList lines;
+    {
+        LogRecorder recorder;
+        FavoritedProxyModel model(m_apps);
+        QCOMPARE(rowIds(model), "a c");
+        model.addFavorite("b.desktop");
+        lines = LogRecorder::lines;
+    }
+    QVERIFY2(lines.size() < 20, qPrintable(lines.join('\n').left(2000)));
+    QVERIFY2(!lines.filter(QRegularExpression("^favorited.ini: \\d+ more messages like these were not logged$")).isEmpty(),
+             qPrintable(lines.join('\n')));
+    FavoritedProxyModel restarted(m_apps);
+    QCOMPARE(restarted.favorites(), desktopIds("a c b"));
 }
 
 int main(int argc, char *argv[])
