@@ -46,8 +46,8 @@ struct LogState
     QString cachedOrg;
     QString cachedApp;
     QString cachedPath;
-    // The file appender's last failure has been told on the other appenders.
-    bool fileFailureReported = false;
+    // The file that could not be opened, as told on the other appenders.
+    QString failedPath;
 };
 
 LogState &state()
@@ -150,8 +150,8 @@ bool openFile(LogState &s, const QString &path)
     if (fd < 0) {
         // Said once on the other appenders, else the file just stops without a word.
         const int error = errno;
-        if (!s.fileFailureReported) {
-            s.fileFailureReported = true;
+        if (s.failedPath != path) {
+            s.failedPath = path;
             const QString text = QStringLiteral("log file not usable, file logging stopped: %1 (%2)")
                                      .arg(path, QString::fromLocal8Bit(std::strerror(error)));
             if (s.console)
@@ -161,7 +161,7 @@ bool openFile(LogState &s, const QString &path)
         }
         return false;
     }
-    s.fileFailureReported = false;
+    s.failedPath.clear();
     ::fchmod(fd, 0600);
     struct stat st {};
     s.size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
