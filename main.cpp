@@ -83,7 +83,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setQuitLockEnabled(false);
-    YGuiApplicationHelper::instance()->setQuitOnSignals({ SIGTERM, SIGINT, SIGHUP });
 
     // 3.
     YLogManager::registerConsoleAppender();
@@ -119,6 +118,8 @@ int main(int argc, char *argv[])
         qDebug() << "Another instance already exists";
         return 0;
     }
+    // Only the instance that stays: a later process ends on a signal at once.
+    YGuiApplicationHelper::instance()->setQuitOnSignals({ SIGTERM, SIGINT, SIGHUP });
 
     // 10. Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
