@@ -4,9 +4,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <yguiapplicationhelper.h>
@@ -32,6 +36,9 @@ void reportSettingsStatus(const QSettings &settings, const char *what)
 }
 } // namespace
 
+const QString LauncherController::serviceName = QStringLiteral("org.tavrin.kyx.Launcher1");
+const QString LauncherController::objectPath = QStringLiteral("/org/tavrin/kyx/Launcher1");
+
 LauncherController &LauncherController::instance()
 {
     static LauncherController controller;
@@ -45,6 +52,13 @@ LauncherController::LauncherController(QObject *parent)
     , m_timer(new QTimer(this))
     , m_adaptor(new Launcher1Adaptor(this))
 {
+    // Made before the catalogue's change monitor starts: GIO watches the
+    // configuration directory's parent, and a directory appearing there
+    // later costs a second full scan and icon cache flush.
+    const QString configDir = QFileInfo(settingsFilePath()).path();
+    if (!QDir().mkpath(configDir))
+        qWarning() << "cannot create the configuration directory:" << configDir;
+
     {
         QSettings settings(settingsFilePath(), QSettings::NativeFormat);
         m_currentFrame = settings.value(kFrameKey, kWindowedFrame).toString();
@@ -118,6 +132,21 @@ QFont LauncherController::boldFont(const QFont &font) const
     QFont bold(font);
     bold.setWeight(QFont::Bold);
     return bold;
+}
+
+bool LauncherController::shutDown(int workerGraceMs)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        bus.unregisterObject(objectPath);
+        // A round trip to the bus: replies still queued (to Exit, say) leave before it.
+        bus.unregisterService(serviceName);
+    }
+    Ytk::Gui::YGuiApplicationHelper::instance()->releaseSingleInstance();
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->clear();
+    return pool->waitForDone(workerGraceMs);
 }
 
 void LauncherController::Exit()

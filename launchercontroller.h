@@ -49,6 +49,17 @@ public:
 
     static QString settingsFilePath();
 
+    // The launcher's own name and object on the session bus.
+    static const QString serviceName;
+    static const QString objectPath;
+
+    // What the process lets go of once its event loop has ended: the bus
+    // name and the single-instance lock at once, so that a new launcher can
+    // start; queued tasks of the global thread pool are dropped. True when
+    // the running ones finish within workerGraceMs; a worker stuck in a read
+    // (a FIFO, a hung mount) otherwise keeps the process forever in teardown.
+    static bool shutDown(int workerGraceMs);
+
 Q_SIGNALS:
     void currentFrameChanged();
     void visibleChanged(bool visible);

@@ -10,6 +10,12 @@
 #include <QUrl>
 #include <QtQml>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include <yguiapplicationhelper.h>
 #include <ylogmanager.h>
 
@@ -32,10 +38,12 @@ using Ytk::Core::YLogManager;
 using Ytk::Gui::YGuiApplicationHelper;
 
 namespace {
-const QString kServiceName = QStringLiteral("org.tavrin.kyx.Launcher1");
-const QString kObjectPath = QStringLiteral("/org/tavrin/kyx/Launcher1");
 const char kQmlUri[] = "org.tavrin.startgrid";
 const QString kStyleName = QStringLiteral("Vireque");
+// How long the end of the process may wait for worker threads, and then for
+// the rest of the teardown, which joins the scene's image threads.
+constexpr int kWorkerGraceMs = 300;
+constexpr int kTeardownBudgetMs = 600;
 
 // The toolkit's modules from the build tree while developing, else the installed ones.
 QString toolkitQmlDir()
@@ -55,6 +63,14 @@ bool styleAvailable(const QQmlEngine &engine)
     }
     return false;
 }
+
+// Leaves without joining threads; everything the user keeps is written already.
+[[noreturn]] void exitNow(int status)
+{
+    YLogManager::flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -62,8 +78,11 @@ int main(int argc, char *argv[])
     // 1. Read by the toolkit while it initialises.
     qputenv("Y_POPUP_MODE", "embed");
 
-    // 2.
+    // 2. Dialogs open and close while the launcher is hidden: only Exit or a
+    // signal ends it.
     QGuiApplication app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setQuitLockEnabled(false);
 
     // 3.
     YLogManager::registerConsoleAppender();
@@ -99,11 +118,14 @@ int main(int argc, char *argv[])
         qDebug() << "Another instance already exists";
         return 0;
     }
+    // Only the instance that stays: a later process ends on a signal at once.
+    YGuiApplicationHelper::instance()->setQuitOnSignals({ SIGTERM, SIGINT, SIGHUP });
 
     // 10. Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
-    if (!connection.registerService(kServiceName)
-        || !connection.registerObject(kObjectPath, &controller, QDBusConnection::ExportAdaptors)) {
+    if (!connection.registerService(LauncherController::serviceName)
+        || !connection.registerObject(LauncherController::objectPath, &controller,
+                                      QDBusConnection::ExportAdaptors)) {
         qWarning() << "register dbus service failed";
     }
 
@@ -151,5 +173,17 @@ int main(int argc, char *argv[])
     // 18.
     if (engine.rootObjects().isEmpty())
         return -1;
-    return app.exec();
+    const int status = app.exec();
+
+    // 19. Bus name and lock go first, so a new launcher can start at once.
+    if (!LauncherController::shutDown(kWorkerGraceMs)) {
+        qWarning() << "worker threads still busy, exiting without them";
+        exitNow(status);
+    }
+    // Nothing is written in teardown; logging may already be gone by then.
+    std::thread([status] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTeardownBudgetMs));
+        std::_Exit(status);
+    }).detach();
+    return status;
 }

@@ -1,12 +1,21 @@
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <yguiapplicationhelper.h>
 
@@ -61,6 +70,9 @@ private Q_SLOTS:
     void debugSwitchesDefaultsAndStorage();
     void debugSwitchesUnusableFile_data();
     void debugSwitchesUnusableFile();
+
+    void shutDownLetsGoAtOnce_data();
+    void shutDownLetsGoAtOnce();
 
 private:
     QString configDir() const;
@@ -375,6 +387,65 @@ void tst_LauncherController::debugSwitchesUnusableFile()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("debug.ini could not be written"));
     h.setAvoidLaunchApp(true);
     QCOMPARE(h.avoidLaunchApp(), true);
+}
+
+void tst_LauncherController::shutDownLetsGoAtOnce_data()
+{
+    QTest::addColumn<int>("stuck");
+    QTest::addColumn<bool>("workersDone");
+
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QTest::newRow("no workers") << 0 << true;
+    QTest::newRow("one stuck worker") << 1 << false;
+    QTest::newRow("every thread stuck, more queued") << threads + 3 << false;
+}
+
+// What main does once the event loop has ended.
+void tst_LauncherController::shutDownLetsGoAtOnce()
+{
+    QFETCH(int, stuck);
+    QFETCH(bool, workersDone);
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerService(LauncherController::serviceName));
+    auto *helper = Ytk::Gui::YGuiApplicationHelper::instance();
+    QVERIFY(helper->setSingleInstance(QStringLiteral("kyx-startgrid")));
+    const QString stem = Ytk::Gui::YGuiApplicationHelper::singleInstanceDirectory() + QStringLiteral("/kyx-startgrid");
+    QVERIFY(QFile::exists(stem + QStringLiteral(".socket")));
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int running = qMin(stuck, pool->maxThreadCount());
+    QSemaphore gate;
+    QAtomicInt started;
+    for (int i = 0; i < stuck; ++i)
+        pool->start([&] {
+            started.ref();
+            gate.acquire();
+        });
+    auto release = qScopeGuard([&] {
+        gate.release(stuck);
+        pool->waitForDone();
+    });
+    QTRY_COMPARE(started.loadRelaxed(), running);
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(LauncherController::shutDown(300), workersDone);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+    QVERIFY(!bus.interface()->isServiceRegistered(LauncherController::serviceName));
+    QVERIFY(!QFile::exists(stem + QStringLiteral(".socket")));
+    const int fd = ::open(QFile::encodeName(stem + QStringLiteral(".lock")).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const bool lockFree = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    QVERIFY(lockFree);
+
+    // The queued tasks were dropped, not run once the stuck ones end.
+    release.dismiss();
+    gate.release(stuck);
+    QVERIFY(pool->waitForDone(5000));
+    QCOMPARE(started.loadRelaxed(), running);
 }
 
 QTEST_MAIN(tst_LauncherController)

@@ -8,12 +8,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kService = QStringLiteral("org.tavrin.kyx.Launcher1");
@@ -30,6 +36,24 @@ public:
     int count = 0;
 public Q_SLOTS:
     void onShown() { ++count; }
+};
+
+// The appearance service as far as the launcher asks it at start: every
+// monitor's wallpaper is the one URL. Lives on a thread of its own, so it
+// answers while the test waits in a blocking call.
+class AppearanceStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tavrin.kyx.Appearance1")
+public:
+    QString wallpaper;
+    QAtomicInt calls;
+public Q_SLOTS:
+    QString GetCurrentWorkspaceBackgroundForMonitor(const QString &)
+    {
+        calls.ref();
+        return wallpaper;
+    }
 };
 
 // Every test gets its own home, configuration, cache and runtime directories;
@@ -55,9 +79,16 @@ private Q_SLOTS:
     void killedHolderDoesNotBlock();
     void unusableConfiguration_data();
     void unusableConfiguration();
+    void signalEndsCleanly_data();
+    void signalEndsCleanly();
+    void lostStderrReaderDoesNotEndIt();
+    void exitWithStuckWallpaperRead();
+    void firstStartScansOnce();
 
 private:
-    QProcess *start(const QStringList &args = {});
+    QProcess *start(const QStringList &args = {}, const std::function<void()> &childSetup = {});
+    void writeDesktopEntry(const QString &id);
+    QByteArray logText() const;
     bool runToEnd(const QStringList &args, int *exitCode, QByteArray *out = nullptr, QByteArray *err = nullptr);
     bool serviceRegistered() const;
     bool waitUntilServing() const;
@@ -95,9 +126,11 @@ void tst_LauncherProcess::cleanup()
     m_dir.reset();
 }
 
-QProcess *tst_LauncherProcess::start(const QStringList &args)
+QProcess *tst_LauncherProcess::start(const QStringList &args, const std::function<void()> &childSetup)
 {
     auto *p = new QProcess;
+    if (childSetup)
+        p->setChildProcessModifier(childSetup);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString top = m_dir->path();
     env.insert("HOME", top + "/home");
@@ -129,6 +162,22 @@ bool tst_LauncherProcess::runToEnd(const QStringList &args, int *exitCode, QByte
     if (err)
         *err = p->readAllStandardError();
     return true;
+}
+
+void tst_LauncherProcess::writeDesktopEntry(const QString &id)
+{
+    const QString dir = m_dir->path() + QStringLiteral("/data/applications");
+    QVERIFY(QDir().mkpath(dir));
+    QFile f(dir + '/' + id);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
+}
+
+// The file appender's copy: written right after standard error, by the same call.
+QByteArray tst_LauncherProcess::logText() const
+{
+    QFile f(m_dir->path() + QStringLiteral("/cache/tavrin/kyx-startgrid/kyx-startgrid.log"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool tst_LauncherProcess::serviceRegistered() const
@@ -401,6 +450,122 @@ void tst_LauncherProcess::unusableConfiguration()
         QTRY_VERIFY2(logged("settings.ini format error", "debug.ini not usable"), err.constData());
     else if (kind == "unreadable")
         QTRY_VERIFY2(logged("settings.ini access error", "debug.ini not usable"), err.constData());
+}
+
+void tst_LauncherProcess::signalEndsCleanly_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void tst_LauncherProcess::signalEndsCleanly()
+{
+    QFETCH(int, signalNumber);
+
+    QProcess *p = start();
+    QVERIFY(waitUntilServing());
+    QVERIFY(::kill(pid_t(p->processId()), signalNumber) == 0);
+    QVERIFY(p->waitForFinished(5000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    QTRY_VERIFY(!serviceRegistered());
+    // Unlike a killed holder, it takes its socket along.
+    QVERIFY(!QFile::exists(m_dir->path() + "/runtime/ytk-single-instance/kyx-startgrid.socket"));
+
+    // The lock went with it: the next launcher is the first instance.
+    QProcess *next = start({ "--show" });
+    QVERIFY(waitUntilServing());
+    QCOMPARE(visible(), QVariant(true));
+    QCOMPARE(next->state(), QProcess::Running);
+}
+
+void tst_LauncherProcess::lostStderrReaderDoesNotEndIt()
+{
+    writeDesktopEntry(QStringLiteral("first.desktop"));
+    // Made beforehand, so that the only rescan is the one this test causes.
+    QVERIFY(QDir().mkpath(configDir()));
+    int fds[2];
+    QVERIFY(::pipe2(fds, O_CLOEXEC) == 0);
+    const int writeEnd = fds[1];
+    QProcess *p = start({}, [writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+    ::close(fds[1]);
+    QVERIFY(waitUntilServing());
+    ::close(fds[0]);
+
+    // A new entry makes the catalogue log "changed" into the pipe nobody reads.
+    writeDesktopEntry(QStringLiteral("second.desktop"));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("] changed") || p->state() != QProcess::Running, kStartTimeoutMs);
+    QCOMPARE(p->state(), QProcess::Running);
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kService, kPath, kInterface, "Show"));
+    QCOMPARE(visible(), QVariant(true));
+    QCOMPARE(p->state(), QProcess::Running);
+}
+
+void tst_LauncherProcess::exitWithStuckWallpaperRead()
+{
+    // A FIFO nobody writes: reading it as the wallpaper blocks for good.
+    const QString fifo = m_dir->path() + QStringLiteral("/wallpaper.png");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+    AppearanceStandIn standIn;
+    standIn.wallpaper = QUrl::fromLocalFile(fifo).toString();
+    QThread thread;
+    standIn.moveToThread(&thread);
+    thread.start();
+    const QString connectionName = QStringLiteral("appearance");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        QVERIFY(bus.registerService(QStringLiteral("org.tavrin.kyx.Appearance1")));
+        QVERIFY(bus.registerObject(QStringLiteral("/org/tavrin/kyx/Appearance1"), &standIn,
+                                   QDBusConnection::ExportAllSlots));
+    }
+    const auto cleanup = qScopeGuard([&] {
+        QDBusConnection::disconnectFromBus(connectionName);
+        thread.quit();
+        thread.wait();
+    });
+
+    QProcess *p = start();
+    QVERIFY(waitUntilServing());
+    QTRY_VERIFY(standIn.calls.loadRelaxed() > 0);
+    // Logged just before the read is handed to the worker.
+    QTRY_VERIFY(logText().contains("Got wallpaper URL from dbus"));
+
+    QElapsedTimer timer;
+    timer.start();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Exit")), QDBus::Block, 5000);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QVERIFY(p->waitForFinished(5000));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    QTRY_VERIFY(!serviceRegistered());
+
+    QProcess *next = start({ "--show" });
+    QVERIFY(waitUntilServing());
+    QCOMPARE(visible(), QVariant(true));
+    QCOMPARE(next->state(), QProcess::Running);
+}
+
+void tst_LauncherProcess::firstStartScansOnce()
+{
+    // Nothing in the configuration directory yet: the first start of a new user.
+    writeDesktopEntry(QStringLiteral("first.desktop"));
+    QProcess *p = start();
+    QVERIFY(waitUntilServing());
+
+    // The rescan of a new entry ends in the arrangement; any other rescan came before it.
+    writeDesktopEntry(QStringLiteral("sentinel.desktop"));
+    const auto arranged = [this] {
+        QFile f(configDir() + QStringLiteral("/item-arrangement.ini"));
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("sentinel.desktop");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(arranged(), kStartTimeoutMs);
+    QCOMPARE(logText().count("] changed"), 1);
+    QCOMPARE(p->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(tst_LauncherProcess)

@@ -4,9 +4,11 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ylogmanager.h>
 
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void rotatesOnceAtTheLimit();
     void existingFileMadePrivate();
     void plantedLinkNotFollowed();
+    void unusableFileSaidOnceOnConsole();
 
 private:
     static QStringList lines(const QString &path);
@@ -176,6 +179,36 @@ void tst_YLogManager::plantedLinkNotFollowed()
     QVERIFY(QFile::link(target, path));
     qWarning("must not reach the target");
     QCOMPARE(lines(target), QStringList { QStringLiteral("untouched") });
+}
+
+void tst_YLogManager::unusableFileSaidOnceOnConsole()
+{
+    useApplication(QStringLiteral("relinked"));
+    const QString path = YLogManager::logFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(QFile::link(QFileInfo(path).path() + QStringLiteral("/elsewhere"), path));
+
+    QTemporaryFile console;
+    QVERIFY(console.open());
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(console.handle(), STDERR_FILENO);
+    YLogManager::registerConsoleAppender();
+    qWarning("first line after the link");
+    qWarning("second line after the link");
+    QVERIFY(QFile::remove(path));
+    qWarning("line once the link is gone");
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+
+    // The file's offset moved with the writes through standard error.
+    QVERIFY(console.seek(0));
+    const QString said = QString::fromLocal8Bit(console.readAll());
+    QCOMPARE(said.count(QStringLiteral("log file not usable, file logging stopped: ") + path), 1);
+    QVERIFY2(said.contains(QLatin1String("second line after the link")), qPrintable(said));
+    // Logging to the file goes on once it can be opened again.
+    const QStringList l = lines(path);
+    QCOMPARE(l.size(), 1);
+    QVERIFY(l.at(0).endsWith(QLatin1String("line once the link is gone")));
 }
 
 QTEST_GUILESS_MAIN(tst_YLogManager)

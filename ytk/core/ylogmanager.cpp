@@ -9,9 +9,13 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #define SD_JOURNAL_SUPPRESS_LOCATION
@@ -42,6 +46,8 @@ struct LogState
     QString cachedOrg;
     QString cachedApp;
     QString cachedPath;
+    // The file that could not be opened, as told on the other appenders.
+    QString failedPath;
 };
 
 LogState &state()
@@ -93,6 +99,37 @@ bool writeAll(int fd, const QByteArray &data)
     return true;
 }
 
+// Standard error may be a pipe whose reader went away (a restarted journal
+// stream, a pager that was quit): the write's SIGPIPE is held back on this
+// thread and discarded, so logging never ends the process.
+void writeConsole(const QByteArray &data)
+{
+    sigset_t pipeSet;
+    sigset_t previous;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &previous);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    if (!writeAll(STDERR_FILENO, data) && errno == EPIPE && !alreadyPending) {
+        const timespec noWait {};
+        while (sigtimedwait(&pipeSet, nullptr, &noWait) < 0 && errno == EINTR) { }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void writeJournal(QtMsgType type, const char *category, const QByteArray &text)
+{
+    // Fails quietly (negative errno) when no journal is listening.
+    const QByteArray ident = QCoreApplication::applicationName().toUtf8();
+    sd_journal_send("MESSAGE=%s", text.constData(),
+                    "PRIORITY=%i", journalPriority(type),
+                    "QT_CATEGORY=%s", category,
+                    "SYSLOG_IDENTIFIER=%s", ident.isEmpty() ? "ytk" : ident.constData(),
+                    nullptr);
+}
+
 void closeFile(LogState &s)
 {
     if (s.fd >= 0)
@@ -110,8 +147,21 @@ bool openFile(LogState &s, const QString &path)
     // No symlink following: the cache directory is the user's, but a planted
     // link must not make us append to some other file.
     const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        // Said once on the other appenders, else the file just stops without a word.
+        const int error = errno;
+        if (s.failedPath != path) {
+            s.failedPath = path;
+            const QString text = QStringLiteral("log file not usable, file logging stopped: %1 (%2)")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+            if (s.console)
+                writeConsole(YLogManager::formatLine(QtWarningMsg, "default", text).toLocal8Bit());
+            if (s.journal)
+                writeJournal(QtWarningMsg, "default", text.toUtf8());
+        }
         return false;
+    }
+    s.failedPath.clear();
     ::fchmod(fd, 0600);
     struct stat st {};
     s.size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
@@ -170,7 +220,9 @@ void appendToFile(LogState &s, const QString &line, bool force)
     writeLines(s, currentLogPath(s));
 }
 
-void flushPending()
+} // namespace
+
+void YLogManager::flush()
 {
     LogState &s = state();
     QMutexLocker locker(&s.mutex);
@@ -179,35 +231,27 @@ void flushPending()
     closeFile(s);
 }
 
+namespace {
+
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const char *category = context.category ? context.category : "default";
     const QString line = YLogManager::formatLine(type, category, message);
     if (t_inHandler) {
         // Something we call below logged; keep it out of the appenders.
-        std::fputs(line.toLocal8Bit().constData(), stderr);
+        writeConsole(line.toLocal8Bit());
         return;
     }
     t_inHandler = true;
     LogState &s = state();
     {
         QMutexLocker locker(&s.mutex);
-        if (s.console) {
-            std::fputs(line.toLocal8Bit().constData(), stderr);
-            std::fflush(stderr);
-        }
+        if (s.console)
+            writeConsole(line.toLocal8Bit());
         if (s.file)
             appendToFile(s, line, false);
-        if (s.journal) {
-            // Fails quietly (negative errno) when no journal is listening.
-            const QByteArray text = message.toUtf8();
-            const QByteArray ident = QCoreApplication::applicationName().toUtf8();
-            sd_journal_send("MESSAGE=%s", text.constData(),
-                            "PRIORITY=%i", journalPriority(type),
-                            "QT_CATEGORY=%s", category,
-                            "SYSLOG_IDENTIFIER=%s", ident.isEmpty() ? "ytk" : ident.constData(),
-                            nullptr);
-        }
+        if (s.journal)
+            writeJournal(type, category, message.toUtf8());
     }
     t_inHandler = false;
 }
@@ -219,7 +263,7 @@ void install(LogState &s)
     s.installed = true;
     qInstallMessageHandler(messageHandler);
     if (QCoreApplication::instance())
-        qAddPostRoutine(flushPending);
+        qAddPostRoutine(YLogManager::flush);
 }
 
 } // namespace

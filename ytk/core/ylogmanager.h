@@ -25,6 +25,10 @@ public:
     static void setFileSizeLimit(qint64 bytes);
     static qint64 fileSizeLimit();
 
+    // Writes the lines held back so far and closes the file; logging later
+    // opens it again. For an exit that skips the usual teardown.
+    static void flush();
+
     // The line written for one message: time, level, category, text.
     static QString formatLine(QtMsgType type, const char *category, const QString &message);
 

@@ -10,13 +10,16 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTranslator>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +32,18 @@ constexpr quint32 kRequestMagic = 0x59534931; // "YSI1"
 constexpr int kClaimTimeoutMs = 5000;
 constexpr int kAckTimeoutMs = 5000;
 constexpr qint64 kMaxRequestBytes = 1024 * 1024;
+
+// Written by the signal handler, read by the event loop.
+int g_signalFds[2] = { -1, -1 };
+
+void onQuitSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const char byte = char(signalNumber);
+    // Non-blocking: a flood of signals fills the pair and the rest are dropped.
+    [[maybe_unused]] const ssize_t n = ::write(g_signalFds[0], &byte, 1);
+    errno = savedErrno;
+}
 
 // A directory nobody but us can enter: ours, a real directory, mode 0700.
 bool isPrivateDirectory(const QString &path)
@@ -107,6 +122,56 @@ YGuiApplicationHelper::~YGuiApplicationHelper()
 {
     if (m_lockFd >= 0)
         ::close(m_lockFd);
+}
+
+void YGuiApplicationHelper::releaseSingleInstance()
+{
+    if (m_server) {
+        // Closing removes the socket file.
+        m_server->close();
+        delete m_server;
+    }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+bool YGuiApplicationHelper::setQuitOnSignals(const QList<int> &signalNumbers)
+{
+    if (!m_signalNotifier) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalFds) != 0) {
+            qWarning() << "cannot watch for signals:" << qt_error_string(errno);
+            return false;
+        }
+        m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
+        connect(m_signalNotifier, &QSocketNotifier::activated, this, &YGuiApplicationHelper::onSignalNotified);
+    }
+    bool ok = true;
+    for (int signalNumber : signalNumbers) {
+        struct sigaction action {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        if (::sigaction(signalNumber, &action, nullptr) != 0) {
+            qWarning() << "cannot handle signal" << signalNumber << ":" << qt_error_string(errno);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void YGuiApplicationHelper::onSignalNotified()
+{
+    char bytes[64];
+    ssize_t n = 0;
+    int last = 0;
+    while ((n = ::read(g_signalFds[1], bytes, sizeof bytes)) > 0)
+        last = bytes[n - 1];
+    if (last == 0)
+        return;
+    qInfo() << "quitting on signal" << last;
+    QCoreApplication::exit(0);
 }
 
 YGuiApplicationHelper *YGuiApplicationHelper::instance()

@@ -8,6 +8,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace Ytk {
 namespace Gui {
@@ -30,6 +31,16 @@ public:
     // returned. A holder that died leaves nothing that blocks the next claim.
     bool setSingleInstance(const QString &key, SingleScope scope = UserScope);
 
+    // Gives the key up (socket file first, then the lock), so that a new
+    // process can claim it while this one is still on its way out.
+    void releaseSingleInstance();
+
+    // Each of the signals ends the event loop with status 0. The handler only
+    // writes to a socket pair that the event loop watches, so whatever the
+    // main thread is doing (a settings write, say) completes first. False
+    // when the socket pair or a handler cannot be set up.
+    bool setQuitOnSignals(const QList<int> &signalNumbers);
+
     // Directory that holds the lock and socket files of setSingleInstance;
     // empty when no private directory can be had.
     static QString singleInstanceDirectory();
@@ -47,8 +58,11 @@ private:
     void onNewConnection();
     void readRequest(QLocalSocket *socket);
 
+    void onSignalNotified();
+
     int m_lockFd = -1;
     QPointer<QLocalServer> m_server;
+    QSocketNotifier *m_signalNotifier = nullptr;
 };
 
 } // namespace Gui
