@@ -25,14 +25,17 @@ FRAME_W, FRAME_H = 680, 500
 DESKTOP = 0xff00ff  # a colour the launcher never draws
 DOCK = 0x20a040
 DOCK_RECT = (0, SCREEN_H - 60, SCREEN_W, 60)
-# inside the windowed frame, which goes to (0, 0) without a dock service:
-# the list column, the favourites area, the search field
-FRAME_POINTS = [(150, 250), (520, 300), (150, 470)]
+# the dock service tells where the dock is; the windowed frame goes above it
+DOCK_SPACING = 10
+FRAME_POS = (0, DOCK_RECT[1] - FRAME_H - DOCK_SPACING)
+# inside the windowed frame: the list column, the favourites area, the search field
+FRAME_POINTS = [(FRAME_POS[0] + x, FRAME_POS[1] + y) for x, y in ((150, 250), (520, 300), (150, 470))]
 DOCK_POINTS = [(300, SCREEN_H - 30), (1700, SCREEN_H - 10)]
 # the fullscreen button at the top of the sidebar, the exit button at the
 # right of the fullscreen header
-FULLSCREEN_BUTTON = (18, 28)
+FULLSCREEN_BUTTON = (FRAME_POS[0] + 18, FRAME_POS[1] + 28)
 EXIT_BUTTON = (SCREEN_W - 20 - 18, 28)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 APPS = [
     ('tavrin-editor.desktop', 'Text Editor', 'accessories-text-editor'),
@@ -145,6 +148,12 @@ class Session:
         self.compositor = None
         wait_for(lambda: not self.compositing(), 'the compositing selection to be free')
         log('compositor stopped')
+
+    def start_dock_service(self):
+        template = os.path.join(HERE, os.pardir, 'windowed', 'standins', 'dock.py')
+        params = '{"position": 2, "rect": [%d, %d, %d, %d], "margin": %d}' % (DOCK_RECT + (DOCK_SPACING,))
+        self.start(['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t', template, '-p', params])
+        wait_for(lambda: self.bus_has('org.tavrin.kyx.daemon.Dock1'), 'the dock service')
 
     def bus_has(self, name):
         out = gdbus_call('org.freedesktop.DBus', '/org/freedesktop/DBus',
@@ -287,6 +296,7 @@ def scenario(s):
     wm = s.args.wm
     s.start_panel('desktop', (0, 0, SCREEN_W, SCREEN_H), DESKTOP)
     dock_id = s.start_panel('dock', DOCK_RECT, DOCK)
+    s.start_dock_service()
     s.start_wm()
     if wm == 'openbox+picom':
         s.start_compositor()
@@ -299,7 +309,9 @@ def scenario(s):
 
     log('fullscreen to windowed')
     s.switch(EXIT_BUTTON, s.windowed, s.fullscreen, 'fullscreen to windowed')
-    wid = s.windowed()[0]
+    wid, x, y, _ = s.windowed()
+    if (x, y) != FRAME_POS:
+        raise Failure('the windowed frame is at %d,%d, not above the dock at %d,%d' % ((x, y) + FRAME_POS))
     s.check_skip_states(wid, 'the windowed frame')
     s.shot('02-windowed')
 
