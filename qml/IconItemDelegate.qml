@@ -66,9 +66,17 @@ Control {
         contentItem: Column {
             id: column
 
+            // A windowed cell is too small for h / 9 above the icon and two
+            // caption lines below it: the space above gives way first, then
+            // the gap under the icon, so a wrapped caption stays in the cell.
+            readonly property real captionRoom: 2 * captionMetrics.lineSpacing
+            readonly property real freeHeight: height - iconArea.height - captionRoom
+            readonly property real gap: root.isWindowedMode ? Math.max(2, Math.min(8, freeHeight / 2)) : 20
+
             Item {
                 width: 1
-                height: root.height / 9
+                height: root.isWindowedMode ? Math.max(0, Math.min(root.height / 9, column.freeHeight - column.gap))
+                                            : root.height / 9
             }
 
             Item {
@@ -98,7 +106,7 @@ Control {
 
             Item {
                 width: 1
-                height: root.isWindowedMode ? 8 : 20
+                height: column.gap
             }
 
             Label {
@@ -137,6 +145,11 @@ Control {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: 2
+        font: captionLabel.font
+    }
+
+    FontMetrics {
+        id: captionMetrics
         font: captionLabel.font
     }
 

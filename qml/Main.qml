@@ -90,6 +90,37 @@ QtObject {
         }
     }
 
+    // The frame whose window is up (empty before the first show). On a
+    // switch the old window stays until the new one has painted, so the
+    // desktop never shows in between.
+    property string shownFrame: ""
+
+    function frameShown(frame) {
+        if (frame === LauncherController.currentFrame && root.shownFrame !== frame) {
+            root.shownFrame = frame
+            root.handoverLimit.stop()
+        }
+    }
+
+    property Connections frameSwitch: Connections {
+        target: LauncherController
+        function onCurrentFrameChanged() {
+            if (LauncherController.visible)
+                root.handoverLimit.restart()
+            else
+                root.shownFrame = LauncherController.currentFrame
+        }
+        function onVisibleChanged() {
+            root.shownFrame = LauncherController.currentFrame
+        }
+    }
+
+    // a window that never paints must not keep the old one up
+    property Timer handoverLimit: Timer {
+        interval: 3000
+        onTriggered: root.shownFrame = LauncherController.currentFrame
+    }
+
     property Component contextMenuComponent: Component {
         AppItemMenu {}
     }
@@ -105,7 +136,8 @@ QtObject {
         id: windowedWindow
         objectName: "WindowedFrameApplicationWindow"
         title: "kyx-startgrid"
-        visible: LauncherController.visible && LauncherController.currentFrame === "WindowedFrame"
+        visible: LauncherController.visible
+                 && (LauncherController.currentFrame === "WindowedFrame" || root.shownFrame === "WindowedFrame")
         width: root.windowedFrameSize.width
         height: root.windowedFrameSize.height
         flags: DebugHelper.useRegularWindow ? Qt.Window
@@ -116,6 +148,7 @@ QtObject {
         YWindow.enableSystemMove: false
 
         onVisibleChanged: root.updateWindowVisibilityAndPosition()
+        onFrameSwapped: root.frameShown("WindowedFrame")
 
         onActiveChanged: {
             if (!active && !DebugHelper.avoidHideWindow
@@ -150,11 +183,16 @@ QtObject {
         id: fullscreenWindow
         objectName: "FullscreenFrameApplicationWindow"
         title: "kyx-startgrid"
-        visible: LauncherController.visible && LauncherController.currentFrame !== "WindowedFrame"
+        visible: LauncherController.visible
+                 && (LauncherController.currentFrame !== "WindowedFrame"
+                     || (root.shownFrame !== "" && root.shownFrame !== "WindowedFrame"))
         width: root.primaryScreen ? root.primaryScreen.width : Screen.width
         height: root.primaryScreen ? root.primaryScreen.height : Screen.height
-        flags: DebugHelper.useRegularWindow ? Qt.Window : (Qt.FramelessWindowHint | Qt.Tool)
+        // full screen and above: no window manager may keep a panel or dock over it
+        flags: DebugHelper.useRegularWindow ? Qt.Window
+                                            : (Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.Tool)
         YWindow.enabled: !DebugHelper.useRegularWindow
+        YWindow.fullScreen: !DebugHelper.useRegularWindow
         YWindow.enableSystemResize: false
         YWindow.enableSystemMove: false
 
@@ -164,6 +202,7 @@ QtObject {
             if (visible)
                 root.updateWindowVisibilityAndPosition()
         }
+        onFrameSwapped: root.frameShown("FullscreenFrame")
 
         Loader {
             objectName: "FullscreenFrameLoader"

@@ -173,6 +173,29 @@ StackView {
                                 existingSections: CategorizedSortProxyModel.alphabetarySections()
                             })
                         }
+
+                        // the same words as the fullscreen frame's empty result
+                        Column {
+                            objectName: "noSearchResults"
+                            anchors.centerIn: parent
+                            width: parent.width
+                            spacing: 10
+                            visible: searchEdit.text.length > 0 && appList.listView.count === 0
+                            YciIcon {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                name: "search_no_result"
+                                width: 96
+                                height: 96
+                                sourceSize: Qt.size(width, height)
+                            }
+                            Label {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: qsTr("No search results")
+                                font: YTK.fontManager.t6
+                            }
+                        }
                     }
 
                     SearchEdit {
@@ -257,6 +280,10 @@ StackView {
         font: YTK.fontManager.t8
         checkable: false
         ColorSelector.family: Palette.CrystalColor
+        // the column is narrow: an elided name is shown whole on hover
+        ToolTip.text: row.text
+        ToolTip.visible: rowLabel.truncated && row.hovered
+        ToolTip.delay: 1000
 
         contentItem: Item {
             implicitHeight: Math.max(rowIcon.height, rowLabel.implicitHeight)

@@ -14,7 +14,8 @@ PKGS=(
   libqt6svg6 libqt6opengl6-dev qt6-qpa-plugins
   libglib2.0-dev libsystemd-dev libcanberra-dev sound-theme-freedesktop
   dbus dbus-x11 python3-dbusmock python3-gi
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils xdotool imagemagick
+  openbox xfwm4 picom wmctrl libxcb1-dev libxcb-xfixes0-dev
   rime-data-pinyin-simp unicode-data
   fonts-noto-cjk fonts-dejavu-core hicolor-icon-theme adwaita-icon-theme
   desktop-file-utils libgtest-dev libbenchmark-dev

@@ -169,4 +169,33 @@ TestCase {
         compare(findChild(d, "iconArea").width, data.side)
         LauncherController.currentFrame = before
     }
+
+    // the favourites cell of the windowed frame (98 with padding 4) and a
+    // fullscreen cell: a caption of two lines ends inside the cell's highlight
+    function test_twoLineCaptionInsideCell_data() {
+        return [
+            { tag: "windowed two lines", frame: "WindowedFrame", cell: 98, padding: 4, text: "Archive Manager", lines: 2 },
+            { tag: "windowed elided", frame: "WindowedFrame", cell: 98, padding: 4,
+              text: "Firefox ESR Web Browser Extended Support Release", lines: 2 },
+            { tag: "windowed one line", frame: "WindowedFrame", cell: 98, padding: 4, text: "Terminal", lines: 1 },
+            { tag: "fullscreen two lines", frame: "FullscreenFrame", cell: 211, padding: 5,
+              text: "Synaptic Package Manager Deluxe", lines: 2 },
+        ]
+    }
+
+    function test_twoLineCaptionInsideCell(data) {
+        const before = LauncherController.currentFrame
+        LauncherController.currentFrame = data.frame
+        const d = createDelegate({ text: data.text, iconSource: "a", width: data.cell, height: data.cell,
+                                   padding: data.padding })
+        const label = findChild(d, "caption")
+        compare(label.lineCount, data.lines)
+        const icon = findChild(d, "iconArea")
+        const bottom = label.mapToItem(d, 0, label.height).y
+        verify(bottom <= data.cell - data.padding + 0.5,
+               "caption ends at " + bottom + " in a cell of " + data.cell)
+        verify(icon.mapToItem(d, 0, 0).y >= data.padding, "the icon starts inside the cell")
+        verify(label.mapToItem(d, 0, 0).y >= icon.mapToItem(d, 0, icon.height).y, "caption below the icon")
+        LauncherController.currentFrame = before
+    }
 }

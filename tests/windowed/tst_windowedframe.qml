@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import org.tavrin.startgrid 1.0
+import "qrc:/qml"
 
 // The windowed frame inside the real main scene, shown offscreen.
 TestCase {
@@ -202,5 +204,56 @@ TestCase {
         compare(findChild(grid, "placeholder").visible, data.placeholder)
         compare(grid.interactive, data.interactive)
         compare(grid.cellSize, Math.floor(grid.width / 4))
+    }
+
+    function test_noSearchResults_data() {
+        return [
+            { tag: "nothing matches", search: "zzq", shown: true },
+            { tag: "some match", search: "k", shown: false },
+            { tag: "no search", search: "", shown: false },
+        ]
+    }
+
+    function test_noSearchResults(data) {
+        frame.searchEdit.text = data.search
+        const placeholder = findChild(frame, "noSearchResults")
+        tryCompare(placeholder, "visible", data.shown)
+        if (data.shown)
+            verify(placeholder.children[1].text === "No search results")
+    }
+
+    Component {
+        id: rowComponent
+        WindowedFrame.AppListRow {}
+    }
+
+    // a row of the list's width in the 220 column
+    function test_elidedNameToolTip_data() {
+        return [
+            { tag: "elided", name: "Synaptic Package Manager for Everyone", tip: true },
+            { tag: "fits", name: "Terminal", tip: false },
+        ]
+    }
+
+    function test_elidedNameToolTip(data) {
+        const row = createTemporaryObject(rowComponent, window.contentItem, {
+            model: { display: data.name, iconName: "utilities-terminal", desktopId: "x.desktop" },
+            index: 0, z: 100,
+            // the offscreen platform turns hover effects off by default
+            hoverEnabled: true
+        })
+        verify(row)
+        row.width = frame.appList.width
+        verify(row.width > 150)
+        waitForRendering(row)
+        mouseMove(row, row.width / 2, row.height / 2)
+        tryCompare(row, "hovered", true)
+        if (data.tip) {
+            tryVerify(() => row.ToolTip.toolTip.visible, 3000, "the tool tip shows")
+            compare(row.ToolTip.toolTip.text, data.name)
+        } else {
+            verify(!row.ToolTip.visible)
+        }
+        mouseMove(window.contentItem, 1, 1)
     }
 }

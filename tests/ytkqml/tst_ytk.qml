@@ -62,5 +62,23 @@ Item {
             w.probe.YWindow.enableSystemMove = false
             compare(w.YWindow.enableSystemMove, false)
         }
+
+        // the state is asked for on every show, also after a hide that may
+        // have cleared it
+        function test_windowFullScreen() {
+            const w = createTemporaryObject(windowComponent, root)
+            w.probe.YWindow.fullScreen = true
+            compare(w.YWindow.fullScreen, true)
+            for (let round = 0; round < 2; ++round) {
+                w.show()
+                tryCompare(w, "visibility", Window.FullScreen)
+                w.hide()
+                w.showNormal()
+                w.hide()
+            }
+            w.YWindow.fullScreen = false
+            w.show()
+            tryCompare(w, "visibility", Window.Windowed)
+        }
     }
 }

@@ -40,6 +40,8 @@ YQuickGlobal::YQuickGlobal()
 {
     connect(YQuickApplicationHelper::instance(), &YQuickApplicationHelper::themeTypeChanged,
             this, &YQuickGlobal::themeTypeChanged);
+    connect(YQuickCompositing::instance(), &YQuickCompositing::activeChanged,
+            this, &YQuickGlobal::hasCompositeChanged);
 }
 
 int YQuickGlobal::themeType() const
@@ -49,8 +51,7 @@ int YQuickGlobal::themeType() const
 
 bool YQuickGlobal::hasComposite() const
 {
-    static const bool active = YQuickCompositing::isActive();
-    return active;
+    return YQuickCompositing::instance()->isActive();
 }
 
 void YQuickGlobal::sendSystemMessage(const QString &title, const QString &body,

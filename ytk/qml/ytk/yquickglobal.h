@@ -20,8 +20,8 @@ class YQuickGlobal : public QObject
     Q_PROPERTY(YQuickFontManager *fontManager READ fontManager CONSTANT)
     Q_PROPERTY(YQuickPlatformTheme *platformTheme READ platformTheme CONSTANT)
     Q_PROPERTY(int themeType READ themeType NOTIFY themeTypeChanged)
-    Q_PROPERTY(bool hasComposite READ hasComposite CONSTANT)
-    Q_PROPERTY(bool hasBlurWindow READ hasComposite CONSTANT)
+    Q_PROPERTY(bool hasComposite READ hasComposite NOTIFY hasCompositeChanged)
+    Q_PROPERTY(bool hasBlurWindow READ hasComposite NOTIFY hasCompositeChanged)
 
 public:
     enum ControlState {
@@ -50,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void themeTypeChanged();
+    void hasCompositeChanged();
 
 private:
     YQuickGlobal();

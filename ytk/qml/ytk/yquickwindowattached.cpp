@@ -1,22 +1,76 @@
 #include "yquickwindowattached.h"
 
 #include <QGuiApplication>
+#include <QList>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStyleHints>
 
+#include <cstring>
+
+#include "yquickcompositing.h"
 #include "yquickglobal.h"
+
+#ifdef YTK_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 constexpr int resizeMargin = 5;
+
+// Adds states to the _NET_WM_STATE of a window that is not mapped yet: the
+// manager reads them when it maps the window (and drops them when it
+// withdraws it, so this is done before every show).
+void addNetWmStatesBeforeMap(QWindow *window, std::initializer_list<const char *> names)
+{
+#ifdef YTK_HAVE_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *conn = x11 ? x11->connection() : nullptr;
+    if (!conn || !window->handle())
+        return;
+    auto intern = [conn](const char *name) {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+            conn, xcb_intern_atom(conn, 0, strlen(name), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        free(r);
+        return a;
+    };
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_atom_t property = intern("_NET_WM_STATE");
+    QList<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        conn, xcb_get_property(conn, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        atoms = QList<xcb_atom_t>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    for (const char *name : names) {
+        const xcb_atom_t a = intern(name);
+        if (a != XCB_NONE && !atoms.contains(a))
+            atoms.append(a);
+    }
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, atoms.size(),
+                        atoms.constData());
+#else
+    Q_UNUSED(window)
+    Q_UNUSED(names)
+#endif
 }
+} // namespace
 
 YQuickWindowAttached::YQuickWindowAttached(QWindow *window)
     : QObject(window)
     , m_window(window)
 {
+    // the show hook works whether or not the other features are on
+    window->installEventFilter(this);
+    connect(YQuickCompositing::instance(), &YQuickCompositing::activeChanged, this, [this] {
+        if (m_enabled)
+            Q_EMIT windowRadiusChanged();
+    });
 }
 
 YQuickWindowAttached::YQuickWindowAttached(QQuickItem *item)
@@ -49,6 +103,7 @@ void YQuickWindowAttached::followItemWindow()
         m_proxyConnections[1] = connect(m_proxy, &YQuickWindowAttached::enableSystemMoveChanged, this, &YQuickWindowAttached::enableSystemMoveChanged);
         m_proxyConnections[2] = connect(m_proxy, &YQuickWindowAttached::enableSystemResizeChanged, this, &YQuickWindowAttached::enableSystemResizeChanged);
         m_proxyConnections[3] = connect(m_proxy, &YQuickWindowAttached::windowRadiusChanged, this, &YQuickWindowAttached::windowRadiusChanged);
+        m_proxyConnections[4] = connect(m_proxy, &YQuickWindowAttached::fullScreenChanged, this, &YQuickWindowAttached::fullScreenChanged);
     }
     emitAll();
 }
@@ -60,6 +115,7 @@ void YQuickWindowAttached::emitAll()
     Q_EMIT enableSystemMoveChanged();
     Q_EMIT enableSystemResizeChanged();
     Q_EMIT windowRadiusChanged();
+    Q_EMIT fullScreenChanged();
 }
 
 QQuickWindow *YQuickWindowAttached::window() const
@@ -79,10 +135,8 @@ void YQuickWindowAttached::setEnabled(bool enabled)
     if (m_enabled == enabled || !m_window)
         return;
     m_enabled = enabled;
-    if (enabled)
-        m_window->installEventFilter(this);
-    else
-        m_window->removeEventFilter(this);
+    if (!enabled)
+        updateCursor({});
     Q_EMIT enabledChanged();
     Q_EMIT windowRadiusChanged();
 }
@@ -113,6 +167,33 @@ void YQuickWindowAttached::setEnableSystemMove(bool enable)
         return;
     m_systemMove = enable;
     Q_EMIT enableSystemMoveChanged();
+}
+
+void YQuickWindowAttached::setFullScreen(bool fullScreen)
+{
+    if (m_item) {
+        if (m_proxy)
+            m_proxy->setFullScreen(fullScreen);
+        return;
+    }
+    if (m_fullScreen == fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    if (m_window && !m_window->isVisible())
+        m_window->setWindowStates(fullScreen ? (m_window->windowStates() | Qt::WindowFullScreen)
+                                             : (m_window->windowStates() & ~Qt::WindowFullScreen));
+    Q_EMIT fullScreenChanged();
+}
+
+void YQuickWindowAttached::prepareShow()
+{
+    // The manager may have cleared the states when it withdrew the window.
+    if (m_fullScreen)
+        m_window->setWindowStates(m_window->windowStates() | Qt::WindowFullScreen);
+    // A toolkit popup never belongs in a taskbar or pager, and not every
+    // manager leaves tool windows out of them by itself.
+    if (m_enabled && m_window->type() == Qt::Tool)
+        addNetWmStatesBeforeMap(m_window, { "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
 }
 
 int YQuickWindowAttached::windowRadius() const
@@ -164,7 +245,12 @@ void YQuickWindowAttached::updateCursor(Qt::Edges edges)
 
 bool YQuickWindowAttached::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || !(m_window->flags() & Qt::FramelessWindowHint))
+    if (watched != m_window)
+        return false;
+    // sent after the native window exists and before it is mapped
+    if (event->type() == QEvent::Show)
+        prepareShow();
+    if (!m_enabled || !(m_window->flags() & Qt::FramelessWindowHint))
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

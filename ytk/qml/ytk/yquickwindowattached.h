@@ -8,8 +8,9 @@
 #include <QQuickWindow>
 
 // Toolkit features of a top-level window: rounded corners where a compositor
-// can show them, and moving and resizing a frameless window from its body and
-// its edges through the window system.
+// can show them, moving and resizing a frameless window from its body and
+// its edges through the window system, and the window manager states of a
+// popup (kept out of taskbars and pagers, optionally full screen).
 class YQuickWindowAttached : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ class YQuickWindowAttached : public QObject
     Q_PROPERTY(bool enableSystemResize READ enableSystemResize WRITE setEnableSystemResize NOTIFY enableSystemResizeChanged)
     Q_PROPERTY(bool enableSystemMove READ enableSystemMove WRITE setEnableSystemMove NOTIFY enableSystemMoveChanged)
     Q_PROPERTY(int windowRadius READ windowRadius NOTIFY windowRadiusChanged)
+    // Every show asks for the full-screen state, which puts the window above
+    // panels and docks under an EWMH window manager.
+    Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
 
 public:
     explicit YQuickWindowAttached(QWindow *window);
@@ -37,6 +41,8 @@ public:
     bool enableSystemMove() const { return m_item ? (m_proxy && m_proxy->enableSystemMove()) : m_systemMove; }
     void setEnableSystemMove(bool enable);
     int windowRadius() const;
+    bool fullScreen() const { return m_item ? (m_proxy && m_proxy->fullScreen()) : m_fullScreen; }
+    void setFullScreen(bool fullScreen);
 
     // Corner radius of toolkit windows on a compositing desktop.
     static constexpr int standardRadius = 12;
@@ -47,6 +53,7 @@ Q_SIGNALS:
     void enableSystemResizeChanged();
     void enableSystemMoveChanged();
     void windowRadiusChanged();
+    void fullScreenChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,14 +63,16 @@ private:
     void emitAll();
     Qt::Edges edgesAt(const QPointF &pos) const;
     void updateCursor(Qt::Edges edges);
+    void prepareShow();
 
     QPointer<QWindow> m_window;
     QPointer<QQuickItem> m_item;
     QPointer<YQuickWindowAttached> m_proxy;
-    QMetaObject::Connection m_proxyConnections[4];
+    QMetaObject::Connection m_proxyConnections[5];
     bool m_enabled = false;
     bool m_systemResize = true;
     bool m_systemMove = true;
+    bool m_fullScreen = false;
     bool m_pressed = false;
     bool m_cursorOverridden = false;
     QPointF m_pressPos;
