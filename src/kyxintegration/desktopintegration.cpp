@@ -157,8 +157,10 @@ bool DesktopIntegration::isOnDesktop(const QString &desktopId) const
 void DesktopIntegration::sendToDesktop(const QString &desktopId)
 {
     AppMgr::sendToDesktop(desktopId, this, [desktopId](bool sent) {
-        if (!sent)
+        if (!sent) {
+            qDebug() << "not sent to desktop:" << desktopId;
             return;
+        }
         qDebug() << "sent to desktop, playing feedback sound:" << desktopId;
         Ytk::Gui::YDesktopServices::playSystemSoundEffect(Ytk::Gui::YDesktopServices::SSE_SendFileComplete);
     });

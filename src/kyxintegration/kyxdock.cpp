@@ -28,11 +28,16 @@ KyxDock::KyxDock(QObject *parent)
     QTimer::singleShot(0, this, &KyxDock::refreshPlacement);
     QMetaObject::invokeMethod(this, &KyxDock::refreshWindowMargin, Qt::QueuedConnection);
 
-    // The notifications' values are not trusted alone: a move of the dock
-    // changes both edge and rectangle, so both are read afresh.
-    connect(m_dbusDockInterface, &__Dock1::PositionChanged, this, &KyxDock::refreshPlacement);
-    connect(m_dbusDockInterface, &__Dock1::FrontendWindowRectChanged, this, &KyxDock::refreshPlacement);
-    connect(m_dbusDockInterface, &__Dock1::WindowMarginChanged, this, &KyxDock::refreshWindowMargin);
+    // Every notification counts, changed value or not, and its value is not
+    // trusted alone: a move of the dock changes both edge and rectangle, so
+    // both are read afresh. Answers to our own reads come this way too; the
+    // refreshes they would start end at the pending reads.
+    connect(m_dbusDockInterface, &__Dock1::propertyChanged, this, [this](const QString &propName) {
+        if (propName == PositionProperty || propName == RectProperty)
+            refreshPlacement();
+        else if (propName == MarginProperty)
+            refreshWindowMargin();
+    });
     // A dock that starts after us or restarts: place the window anew.
     connect(m_dbusDockInterface, &__Dock1::serviceStarted, this, [this] {
         refreshPlacement();

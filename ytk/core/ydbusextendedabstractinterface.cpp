@@ -100,11 +100,13 @@ void YDBusExtendedAbstractInterface::onOwnerChanged(const QString &newOwner)
     if (newOwner.isEmpty())
         return;
     ++m_ownerGeneration;
-    const QSet<QString> again = m_asked | m_cached | m_fetching;
+    // in a fixed order, so that the answers come in one too
+    QStringList again = (m_asked | m_cached | m_fetching).values();
+    again.sort();
     m_asked.clear();
     m_cached.clear();
     m_fetching.clear();
-    fetchProperties(again.values());
+    fetchProperties(again);
     Q_EMIT serviceStarted();
 }
 
