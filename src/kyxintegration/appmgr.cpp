@@ -127,10 +127,19 @@ bool AppMgr::launchApp(const QString &desktopId, QObject *context, std::function
     auto *watcher = new QDBusPendingCallWatcher(call, context);
     iface.release()->setParent(watcher);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [failed = std::move(failed)](QDBusPendingCallWatcher *w) {
+                     [desktopId, failed = std::move(failed)](QDBusPendingCallWatcher *w) {
                          w->deleteLater();
-                         if (w->isError() && !isNoAnswer(w->error()))
-                             failed(w->error());
+                         if (!w->isError())
+                             return;
+                         const QDBusError error = w->error();
+                         if (isNoAnswer(error)) {
+                             qDebug() << "no answer to Launch of" << desktopId << "- not launching it again";
+                             return;
+                         }
+                         // answered, in a form other than the path we do not read
+                         if (error.type() == QDBusError::InvalidSignature)
+                             return;
+                         failed(error);
                      });
     return true;
 }

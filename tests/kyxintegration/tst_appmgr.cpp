@@ -111,6 +111,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("failed");
         QTest::newRow("instance path") << "" << false;
+        QTest::newRow("answer without a path") << "empty" << false;
         QTest::newRow("unknown object") << "org.freedesktop.DBus.Error.UnknownObject" << true;
         QTest::newRow("unknown method") << "org.freedesktop.DBus.Error.UnknownMethod" << true;
         QTest::newRow("manager's own error") << "org.desktopspec.ApplicationManager1.Error.Failed" << true;
@@ -123,6 +124,8 @@ private Q_SLOTS:
         QFETCH(bool, failed);
         if (reply.isEmpty())
             m_peer->setReply(QStringLiteral("Launch"), {QVariant::fromValue(QDBusObjectPath("/i/1"))});
+        else if (reply == QLatin1String("empty"))
+            m_peer->setReply(QStringLiteral("Launch"), {});
         else
             m_peer->setErrorReply(QStringLiteral("Launch"), reply);
         QObject context;

@@ -158,21 +158,13 @@ void YDBusExtendedAbstractInterface::connectNotify(const QMetaMethod &signal)
     QDBusAbstractInterface::connectNotify(signal);
 }
 
-void YDBusExtendedAbstractInterface::disconnectNotify(const QMetaMethod &signal)
+void YDBusExtendedAbstractInterface::disconnectNotify(const QMetaMethod &)
 {
-    if (signal == QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged)) {
-        if (m_propertiesChangedConnected
-            && !isSignalConnected(QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged))) {
-            connection().disconnect(service(), path(), PropertiesInterface, QStringLiteral("PropertiesChanged"),
-                                    QStringList{interface()}, QString(), this,
-                                    SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-            m_propertiesChangedConnected = false;
-        }
-        return;
-    }
-    if (isPropertyNotifySignal(signal))
-        return;
-    QDBusAbstractInterface::disconnectNotify(signal);
+    // Subscriptions stay for the proxy's life: the cache depends on
+    // PropertiesChanged, and undoing a relay means asking isSignalConnected,
+    // which must not be called from here: a receiver's destructor calls this
+    // under QObject's own lock, and it deadlocks when the two objects share
+    // that lock. The base's version asks it too, so it is not called.
 }
 
 void YDBusExtendedAbstractInterface::onPropertiesChanged(const QString &interfaceName, const QVariantMap &changed,
