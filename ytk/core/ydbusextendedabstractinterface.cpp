@@ -35,9 +35,13 @@ YDBusExtendedAbstractInterface::~YDBusExtendedAbstractInterface() = default;
 QVariant YDBusExtendedAbstractInterface::internalPropGet(const char *propname, void *propertyPtr)
 {
     const QString name = QString::fromLatin1(propname);
-    if (!m_asked.contains(name) && !m_fetching.contains(name))
-        fetchProperty(name);
-    if (!m_cached.contains(name) || !propertyPtr)
+    // A notified value is as good as a read one.
+    if (!m_cached.contains(name)) {
+        if (!m_asked.contains(name) && !m_fetching.contains(name))
+            fetchProperty(name);
+        return {};
+    }
+    if (!propertyPtr)
         return {};
     const int index = metaObject()->indexOfProperty(propname);
     if (index < QDBusAbstractInterface::staticMetaObject.propertyCount())
