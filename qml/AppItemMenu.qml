@@ -3,7 +3,8 @@ import QtQuick.Controls
 import org.tavrin.startgrid 1.0
 
 // The context menu of one application. Texts and states are read once, when
-// the menu is made; a toggling entry asks again when it is triggered.
+// the menu is made; an entry whose state a peer has to give stays greyed out
+// until the answer is in, and then toggles what it shows.
 Loader {
     id: menuLoader
 
@@ -40,6 +41,8 @@ Loader {
 
         readonly property bool showPin: menuLoader.isFavoriteItem && !menuLoader.hideFavoriteMenu
         readonly property bool showFavorite: !menuLoader.hideFavoriteMenu
+        // dock and application manager answers, filled in as they come
+        readonly property QtObject peer: DesktopIntegration.appPeerState(menuLoader.desktopId, menu)
 
         onClosed: menuLoader.closed()
 
@@ -101,10 +104,10 @@ Loader {
 
         MenuItem {
             objectName: "dockEntry"
-            text: DesktopIntegration.isDockedApp(menuLoader.desktopId) ? qsTr("Remove from dock")
-                                                                      : qsTr("Send to dock")
+            enabled: menu.peer.dockedKnown
+            text: menu.peer.docked ? qsTr("Remove from dock") : qsTr("Send to dock")
             onTriggered: {
-                if (DesktopIntegration.isDockedApp(menuLoader.desktopId))
+                if (menu.peer.docked)
                     DesktopIntegration.removeFromDock(menuLoader.desktopId)
                 else
                     DesktopIntegration.sendToDock(menuLoader.desktopId)
@@ -115,10 +118,9 @@ Loader {
 
         MenuItem {
             objectName: "startupEntry"
-            text: DesktopIntegration.isAutoStart(menuLoader.desktopId) ? qsTr("Remove from startup")
-                                                                      : qsTr("Add to startup")
-            onTriggered: DesktopIntegration.setAutoStart(menuLoader.desktopId,
-                                                         !DesktopIntegration.isAutoStart(menuLoader.desktopId))
+            enabled: menu.peer.autoStartKnown
+            text: menu.peer.autoStart ? qsTr("Remove from startup") : qsTr("Add to startup")
+            onTriggered: DesktopIntegration.setAutoStart(menuLoader.desktopId, !menu.peer.autoStart)
         }
 
         MenuItem {
@@ -127,7 +129,8 @@ Loader {
             height: visible ? implicitHeight : 0
             text: qsTr("Disable display scaling")
             checkable: true
-            checked: Math.abs(DesktopIntegration.scaleFactor(menuLoader.desktopId) - 1.0) < 0.0001
+            enabled: menu.peer.scaleFactorKnown
+            checked: Math.abs(menu.peer.scaleFactor - 1.0) < 0.0001
             // the click has toggled the check already
             onTriggered: DesktopIntegration.setScaleFactor(menuLoader.desktopId, checked ? 1 : 0)
         }

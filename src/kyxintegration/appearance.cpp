@@ -34,6 +34,8 @@ Appearance::Appearance(QObject *parent)
     QTimer::singleShot(0, this, &Appearance::updateCurrentWallpaperBlurhash);
     connect(m_appearanceIface, &__Appearance1::Changed, this,
             [this](const QString &type, const QString &) { updateAllWallpaper(type); });
+    // An appearance service that starts after us or restarts: ask again.
+    connect(m_appearanceIface, &__Appearance1::serviceStarted, this, &Appearance::updateCurrentWallpaperBlurhash);
     connect(&m_blurhashWatcher, &QFutureWatcher<QString>::finished, this, &Appearance::onBlurhashFinished);
 }
 

@@ -2,6 +2,8 @@
 
 #include "appmanager1applicationproxy.h"
 
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -20,8 +22,8 @@ static std::unique_ptr<AppManager1Application> createAM1AppIface(const QString &
         qDebug() << "D-Bus interface not exist or failed to connect to" << path;
         return nullptr;
     }
-    // SendToDesktop and RemoveFromDesktop are waited on: bound them.
-    iface->setTimeout(Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs);
+    // Answers fill menu entries: a hung manager leaves them neutral only so long.
+    iface->setTimeout(Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs);
     return iface;
 }
 
@@ -54,42 +56,115 @@ QString AppMgr::objectPathFromDesktopId(const QString &desktopId)
     return QStringLiteral("/org/desktopspec/ApplicationManager1/%1").arg(pathElementFromDesktopId(desktopId));
 }
 
-bool AppMgr::launchApp(const QString &desktopId)
+bool AppMgr::isNoAnswer(const QDBusError &error)
 {
-    const auto iface = createAM1AppIface(desktopId);
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout
+        || error.type() == QDBusError::TimedOut;
+}
+
+// Runs done with the value of a finished reply, or with fallback when there
+// is none; the proxy goes with the watcher.
+template<typename T>
+static void watchReply(std::unique_ptr<AppManager1Application> iface, const QDBusPendingCall &call,
+                       QObject *context, std::function<void(T)> done, T fallback)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call, context);
+    iface.release()->setParent(watcher);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done = std::move(done), fallback](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         const QDBusPendingReply<T> reply = *w;
+                         if (reply.isError()) {
+                             qDebug() << reply.error();
+                             done(fallback);
+                             return;
+                         }
+                         done(reply.value());
+                     });
+}
+
+// Calls done later, as an answer would come.
+template<typename T>
+static void answerLater(QObject *context, std::function<void(T)> done, T value)
+{
+    QMetaObject::invokeMethod(context, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
+}
+
+// Reads one property through the proxy's cache and hands done the getter's
+// value once the read is over; the proxy lives until then.
+template<typename T>
+static void readProperty(const QString &desktopId, const QString &name, T (AppManager1Application::*getter)(),
+                         QObject *context, std::function<void(T)> done)
+{
+    auto iface = createAM1AppIface(desktopId);
+    if (!iface) {
+        answerLater(context, std::move(done), T());
+        return;
+    }
+    AppManager1Application *proxy = iface.release();
+    proxy->setParent(context);
+    QObject::connect(proxy, &AppManager1Application::propertyFetched, context,
+                     [proxy, name, getter, done = std::move(done)](const QString &fetched) {
+                         if (fetched != name)
+                             return;
+                         proxy->deleteLater();
+                         done((proxy->*getter)());
+                     });
+    proxy->fetchProperties({name});
+}
+
+bool AppMgr::launchApp(const QString &desktopId, QObject *context, std::function<void(const QDBusError &)> failed)
+{
+    auto iface = createAM1AppIface(desktopId);
     if (!iface)
         return false;
-    // The instance path and any error are of no use to the launcher.
-    iface->Launch(QString(), QStringList(), QVariantMap());
+    // The launch may take its time: only an error reply is looked at, and
+    // the instance path not at all.
+    iface->setTimeout(-1);
+    const QDBusPendingCall call = iface->Launch(QString(), QStringList(), QVariantMap());
+    if (!context || !failed)
+        return true;
+    auto *watcher = new QDBusPendingCallWatcher(call, context);
+    iface.release()->setParent(watcher);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [desktopId, failed = std::move(failed)](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         if (!w->isError())
+                             return;
+                         const QDBusError error = w->error();
+                         if (isNoAnswer(error)) {
+                             qDebug() << "no answer to Launch of" << desktopId << "- not launching it again";
+                             return;
+                         }
+                         // answered, in a form other than the path we do not read
+                         if (error.type() == QDBusError::InvalidSignature)
+                             return;
+                         failed(error);
+                     });
     return true;
 }
 
-static bool waitForBool(QDBusPendingReply<bool> reply)
+void AppMgr::sendToDesktop(const QString &desktopId, QObject *context, std::function<void(bool)> done)
 {
-    reply.waitForFinished();
-    if (reply.isError()) {
-        qDebug() << reply.error();
-        return false;
+    auto iface = createAM1AppIface(desktopId);
+    if (!iface) {
+        answerLater(context, std::move(done), false);
+        return;
     }
-    return reply.value();
+    const QDBusPendingCall call = iface->SendToDesktop();
+    watchReply<bool>(std::move(iface), call, context, std::move(done), false);
 }
 
-bool AppMgr::sendToDesktop(const QString &desktopId)
+void AppMgr::removeFromDesktop(const QString &desktopId)
 {
-    const auto iface = createAM1AppIface(desktopId);
-    return iface ? waitForBool(iface->SendToDesktop()) : false;
+    if (const auto iface = createAM1AppIface(desktopId))
+        iface->RemoveFromDesktop();
 }
 
-bool AppMgr::removeFromDesktop(const QString &desktopId)
+void AppMgr::isAutoStart(const QString &desktopId, QObject *context, std::function<void(bool)> done)
 {
-    const auto iface = createAM1AppIface(desktopId);
-    return iface ? waitForBool(iface->RemoveFromDesktop()) : false;
-}
-
-bool AppMgr::isAutoStart(const QString &desktopId)
-{
-    const auto iface = createAM1AppIface(desktopId);
-    return iface ? iface->autoStart() : false;
+    readProperty<bool>(desktopId, QStringLiteral("AutoStart"), &AppManager1Application::autoStart, context,
+                       std::move(done));
 }
 
 void AppMgr::setAutoStart(const QString &desktopId, bool on)
@@ -98,10 +173,10 @@ void AppMgr::setAutoStart(const QString &desktopId, bool on)
         iface->setAutoStart(on);
 }
 
-double AppMgr::scaleFactor(const QString &desktopId)
+void AppMgr::scaleFactor(const QString &desktopId, QObject *context, std::function<void(double)> done)
 {
-    const auto iface = createAM1AppIface(desktopId);
-    return iface ? iface->scaleFactor() : 0.0;
+    readProperty<double>(desktopId, QStringLiteral("ScaleFactor"), &AppManager1Application::scaleFactor, context,
+                         std::move(done));
 }
 
 void AppMgr::setScaleFactor(const QString &desktopId, double scaleFactor)
@@ -110,8 +185,8 @@ void AppMgr::setScaleFactor(const QString &desktopId, double scaleFactor)
         iface->setScaleFactor(scaleFactor);
 }
 
-bool AppMgr::isOnDesktop(const QString &desktopId)
+void AppMgr::isOnDesktop(const QString &desktopId, QObject *context, std::function<void(bool)> done)
 {
-    const auto iface = createAM1AppIface(desktopId);
-    return iface ? iface->isOnDesktop() : false;
+    readProperty<bool>(desktopId, QStringLiteral("isOnDesktop"), &AppManager1Application::isOnDesktop, context,
+                       std::move(done));
 }

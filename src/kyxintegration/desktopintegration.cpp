@@ -10,6 +10,7 @@
 #include <ydbussender.h>
 #include <ydesktopservices.h>
 
+#include <QDBusError>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -86,21 +87,22 @@ void DesktopIntegration::openSystemSettings()
 
 void DesktopIntegration::launchByDesktopId(const QString &desktopId)
 {
-    // Only an unreachable manager falls back; a launch it accepted and then
-    // failed is not tried twice.
-    if (AppMgr::launchApp(desktopId))
+    // An unreachable manager or one that refuses falls back; one that does
+    // not answer may be starting the application, which must not start twice.
+    const bool sent = AppMgr::launchApp(desktopId, this, [desktopId](const QDBusError &error) {
+        qWarning().noquote() << "application manager did not launch" << desktopId << ":" << error.name()
+                             << error.message() << "- launching from its desktop entry";
+        AppInfoMonitor::launchDesktopEntry(desktopId);
+    });
+    if (sent)
         return;
+    qDebug() << "no application manager, launching from the desktop entry:" << desktopId;
     AppInfoMonitor::launchDesktopEntry(desktopId);
 }
 
 QString DesktopIntegration::environmentVariable(const QString &env) const
 {
     return qEnvironmentVariable(env.toUtf8().constData());
-}
-
-double DesktopIntegration::scaleFactor(const QString &desktopId) const
-{
-    return AppMgr::scaleFactor(desktopId);
 }
 
 void DesktopIntegration::setScaleFactor(const QString &desktopId, double scaleFactor)
@@ -122,9 +124,14 @@ bool DesktopIntegration::appIsCompulsoryForDesktop(const QString &desktopId) con
 
 // The dock and the uninstall daemon know applications by desktop file path;
 // an unknown id gives an empty path, which is sent all the same.
-bool DesktopIntegration::isDockedApp(const QString &desktopId) const
+AppPeerState *DesktopIntegration::appPeerState(const QString &desktopId, QObject *parent) const
 {
-    return m_dockClient->isDocked(AppInfoMonitor::desktopFilePath(desktopId));
+    auto *state = new AppPeerState(desktopId, parent);
+    m_dockClient->isDocked(AppInfoMonitor::desktopFilePath(desktopId), state,
+                           [state](bool docked) { state->setDocked(docked); });
+    AppMgr::isAutoStart(desktopId, state, [state](bool on) { state->setAutoStart(on); });
+    AppMgr::scaleFactor(desktopId, state, [state](double factor) { state->setScaleFactor(factor); });
+    return state;
 }
 
 void DesktopIntegration::sendToDock(const QString &desktopId)
@@ -148,20 +155,19 @@ bool DesktopIntegration::isOnDesktop(const QString &desktopId) const
 
 void DesktopIntegration::sendToDesktop(const QString &desktopId)
 {
-    if (!AppMgr::sendToDesktop(desktopId))
-        return;
-    qDebug() << "sent to desktop, playing feedback sound:" << desktopId;
-    Ytk::Gui::YDesktopServices::playSystemSoundEffect(Ytk::Gui::YDesktopServices::SSE_SendFileComplete);
+    AppMgr::sendToDesktop(desktopId, this, [desktopId](bool sent) {
+        if (!sent) {
+            qDebug() << "not sent to desktop:" << desktopId;
+            return;
+        }
+        qDebug() << "sent to desktop, playing feedback sound:" << desktopId;
+        Ytk::Gui::YDesktopServices::playSystemSoundEffect(Ytk::Gui::YDesktopServices::SSE_SendFileComplete);
+    });
 }
 
 void DesktopIntegration::removeFromDesktop(const QString &desktopId)
 {
     AppMgr::removeFromDesktop(desktopId);
-}
-
-bool DesktopIntegration::isAutoStart(const QString &desktopId) const
-{
-    return AppMgr::isAutoStart(desktopId);
 }
 
 void DesktopIntegration::setAutoStart(const QString &desktopId, bool on)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apppeerstate.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -11,7 +13,8 @@ class KyxDock;
 
 // The one object through which the scene reaches everything outside the
 // launcher: dock, wallpaper, application manager, uninstall daemon, shutdown
-// screen, control center, file manager and the environment.
+// screen, control center, file manager and the environment. Nothing here
+// waits for a peer.
 class DesktopIntegration : public QObject
 {
     Q_OBJECT
@@ -31,17 +34,17 @@ public:
     Q_INVOKABLE void openSystemSettings();
     Q_INVOKABLE void launchByDesktopId(const QString &desktopId);
     Q_INVOKABLE QString environmentVariable(const QString &env) const;
-    Q_INVOKABLE double scaleFactor(const QString &desktopId) const;
     Q_INVOKABLE void setScaleFactor(const QString &desktopId, double scaleFactor);
     Q_INVOKABLE void showFolder(const QString &path);
     Q_INVOKABLE bool appIsCompulsoryForDesktop(const QString &desktopId) const;
-    Q_INVOKABLE bool isDockedApp(const QString &desktopId) const;
+    // Asks the dock and the application manager about the application; the
+    // answers fill the returned object as they come. Owned by parent.
+    Q_INVOKABLE AppPeerState *appPeerState(const QString &desktopId, QObject *parent) const;
     Q_INVOKABLE void sendToDock(const QString &desktopId);
     Q_INVOKABLE void removeFromDock(const QString &desktopId);
     Q_INVOKABLE bool isOnDesktop(const QString &desktopId) const;
     Q_INVOKABLE void sendToDesktop(const QString &desktopId);
     Q_INVOKABLE void removeFromDesktop(const QString &desktopId);
-    Q_INVOKABLE bool isAutoStart(const QString &desktopId) const;
     Q_INVOKABLE void setAutoStart(const QString &desktopId, bool on = true);
     Q_INVOKABLE void uninstallApp(const QString &desktopId);
 

@@ -2,41 +2,65 @@
 
 #include "dock1proxy.h"
 
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDebug>
+#include <QPointer>
 #include <QTimer>
 
 static const QString DockService = QStringLiteral("org.tavrin.kyx.daemon.Dock1");
 static const QString DockPath = QStringLiteral("/org/tavrin/kyx/daemon/Dock1");
+static const QString PositionProperty = QStringLiteral("Position");
+static const QString RectProperty = QStringLiteral("FrontendWindowRect");
+static const QString MarginProperty = QStringLiteral("WindowMargin");
 
 KyxDock::KyxDock(QObject *parent)
     : QObject(parent)
     , m_dbusDockInterface(new __Dock1(DockService, DockPath, QDBusConnection::sessionBus(), this))
 {
-    // IsDocked is the one call we wait on; keep a hung dock from freezing us.
-    m_dbusDockInterface->setTimeout(Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs);
+    // IsDocked fills a menu entry: a hung dock leaves it neutral only so long.
+    m_dbusDockInterface->setTimeout(Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs);
 
-    // The first reads wait for the event loop so construction never blocks.
-    QTimer::singleShot(0, this, &KyxDock::updatePlacement);
-    QMetaObject::invokeMethod(this, &KyxDock::updateWindowMargin, Qt::QueuedConnection);
+    connect(m_dbusDockInterface, &__Dock1::propertyFetched, this, &KyxDock::onPropertyFetched);
 
-    // The notifications' values are ignored: a move of the dock changes both
-    // edge and rectangle, so both are read afresh.
-    connect(m_dbusDockInterface, &__Dock1::PositionChanged, this, &KyxDock::updatePlacement);
-    connect(m_dbusDockInterface, &__Dock1::FrontendWindowRectChanged, this, &KyxDock::updatePlacement);
-    connect(m_dbusDockInterface, &__Dock1::WindowMarginChanged, this, &KyxDock::updateWindowMargin);
+    // The first reads wait for the event loop, so the starting values hold
+    // until it runs.
+    QTimer::singleShot(0, this, &KyxDock::refreshPlacement);
+    QMetaObject::invokeMethod(this, &KyxDock::refreshWindowMargin, Qt::QueuedConnection);
+
+    // Every notification counts, changed value or not, and its value is not
+    // trusted alone: a move of the dock changes both edge and rectangle, so
+    // both are read afresh. Answers to our own reads come this way too; the
+    // refreshes they would start end at the pending reads.
+    connect(m_dbusDockInterface, &__Dock1::propertyChanged, this, [this](const QString &propName) {
+        if (propName == PositionProperty || propName == RectProperty)
+            refreshPlacement();
+        else if (propName == MarginProperty)
+            refreshWindowMargin();
+    });
+    // A dock that starts after us or restarts: place the window anew.
+    connect(m_dbusDockInterface, &__Dock1::serviceStarted, this, [this] {
+        refreshPlacement();
+        refreshWindowMargin();
+    });
 }
 
 KyxDock::~KyxDock() = default;
 
-bool KyxDock::isDocked(const QString &desktopFilePath) const
+void KyxDock::isDocked(const QString &desktopFilePath, QObject *context, std::function<void(bool)> done) const
 {
-    QDBusPendingReply<bool> reply = m_dbusDockInterface->IsDocked(desktopFilePath);
-    reply.waitForFinished();
-    if (reply.isError()) {
-        qDebug() << reply.error();
-        return false;
-    }
-    return reply.value();
+    auto *watcher = new QDBusPendingCallWatcher(m_dbusDockInterface->IsDocked(desktopFilePath), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done = std::move(done)](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         const QDBusPendingReply<bool> reply = *w;
+                         if (reply.isError()) {
+                             qDebug() << reply.error();
+                             done(false);
+                             return;
+                         }
+                         done(reply.value());
+                     });
 }
 
 void KyxDock::sendToDock(const QString &desktopFilePath, int index)
@@ -47,6 +71,36 @@ void KyxDock::sendToDock(const QString &desktopFilePath, int index)
 void KyxDock::removeFromDock(const QString &desktopFilePath)
 {
     m_dbusDockInterface->RequestUndock(desktopFilePath);
+}
+
+void KyxDock::refreshPlacement()
+{
+    // Already on its way: the reads in flight bring what changed meanwhile,
+    // and the changes those reads themselves report end here.
+    if (!m_placementPending.isEmpty())
+        return;
+    m_placementPending = {PositionProperty, RectProperty};
+    m_dbusDockInterface->fetchProperties({PositionProperty, RectProperty});
+}
+
+void KyxDock::refreshWindowMargin()
+{
+    if (m_marginPending)
+        return;
+    m_marginPending = true;
+    m_dbusDockInterface->fetchProperties({MarginProperty});
+}
+
+void KyxDock::onPropertyFetched(const QString &propName)
+{
+    // A failed read publishes what the cache holds, as a read of an absent
+    // dock always has: the window learns there is no usable dock.
+    if (m_placementPending.remove(propName) && m_placementPending.isEmpty())
+        updatePlacement();
+    if (propName == MarginProperty && m_marginPending) {
+        m_marginPending = false;
+        updateWindowMargin();
+    }
 }
 
 void KyxDock::updatePlacement()

@@ -72,12 +72,19 @@ void StandInPeer::hold(const QString &member)
     m_held.insert(member);
 }
 
+void StandInPeer::holdAll()
+{
+    QMutexLocker lock(&m_mutex);
+    m_holdAll = true;
+}
+
 void StandInPeer::releaseHeld()
 {
     QList<QDBusMessage> held;
     {
         QMutexLocker lock(&m_mutex);
         m_held.clear();
+        m_holdAll = false;
         held.swap(m_heldMessages);
     }
     for (const QDBusMessage &message : std::as_const(held))
@@ -138,7 +145,7 @@ bool StandInPeer::handleMessage(const QDBusMessage &message, const QDBusConnecti
         QMutexLocker lock(&m_mutex);
         m_calls << Call{message.path(), message.interface(), message.member(), message.signature(),
                         message.arguments()};
-        if (m_held.contains(message.member())) {
+        if (m_holdAll || m_held.contains(message.member())) {
             m_heldMessages << message;
             return true;
         }

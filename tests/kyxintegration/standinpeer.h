@@ -40,6 +40,8 @@ public:
     // Calls of this member (a method, or "Get"/"Set" of the properties
     // interface) are kept unanswered until releaseHeld().
     void hold(const QString &member);
+    // Every call is kept unanswered until releaseHeld(): a hung peer.
+    void holdAll();
     void releaseHeld();
 
     QList<Call> calls(const QString &member = QString()) const;
@@ -69,6 +71,7 @@ private:
     QHash<QString, QVariantList> m_replies;
     QHash<QString, QString> m_errors;
     QSet<QString> m_held;
+    bool m_holdAll = false;
     QList<QDBusMessage> m_heldMessages;
     QList<Call> m_calls;
 };

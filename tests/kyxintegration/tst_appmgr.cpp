@@ -1,9 +1,11 @@
 #include "appmgr.h"
+#include "guipinger.h"
 #include "standinpeer.h"
 
 #include <ydbusextendedabstractinterface.h>
 
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
@@ -16,7 +18,37 @@ static const QString AmRoot = QStringLiteral("/org/desktopspec/ApplicationManage
 static const QString AmInterface = QStringLiteral("org.desktopspec.ApplicationManager1.Application");
 static const QString ControlCenter = QStringLiteral("kyx-control-center.desktop");
 static const QString ControlCenterPath = QStringLiteral("/org/desktopspec/ApplicationManager1/kyx_2dcontrol_2dcenter");
-static const int Bound = Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs;
+static const int Bound = Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs;
+
+// Runs one asynchronous operation and waits, without blocking, for its answer.
+template<typename T, typename Operation>
+static T answerOf(Operation operation)
+{
+    Answer<T> answer;
+    operation(answer.context(), answer.sink());
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), Bound + 2000); }();
+    return answer.has_value() ? answer.value() : T();
+}
+
+static bool autoStartOf(const QString &id)
+{
+    return answerOf<bool>([&](QObject *c, std::function<void(bool)> done) { AppMgr::isAutoStart(id, c, done); });
+}
+
+static double scaleFactorOf(const QString &id)
+{
+    return answerOf<double>([&](QObject *c, std::function<void(double)> done) { AppMgr::scaleFactor(id, c, done); });
+}
+
+static bool onDesktopOf(const QString &id)
+{
+    return answerOf<bool>([&](QObject *c, std::function<void(bool)> done) { AppMgr::isOnDesktop(id, c, done); });
+}
+
+static bool sentToDesktop(const QString &id)
+{
+    return answerOf<bool>([&](QObject *c, std::function<void(bool)> done) { AppMgr::sendToDesktop(id, c, done); });
+}
 
 class TestAppMgr : public QObject
 {
@@ -73,25 +105,54 @@ private Q_SLOTS:
         QCOMPARE(options, QVariantMap());
     }
 
-    void desktopCalls_data()
+    // Only an error reply is a failed launch; no answer may still be one.
+    void launchOutcome_data()
     {
-        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("instance path") << "" << false;
+        QTest::newRow("answer without a path") << "empty" << false;
+        QTest::newRow("unknown object") << "org.freedesktop.DBus.Error.UnknownObject" << true;
+        QTest::newRow("unknown method") << "org.freedesktop.DBus.Error.UnknownMethod" << true;
+        QTest::newRow("manager's own error") << "org.desktopspec.ApplicationManager1.Error.Failed" << true;
+        QTest::newRow("no reply") << "org.freedesktop.DBus.Error.NoReply" << false;
+        QTest::newRow("timeout") << "org.freedesktop.DBus.Error.Timeout" << false;
+    }
+    void launchOutcome()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, failed);
+        if (reply.isEmpty())
+            m_peer->setReply(QStringLiteral("Launch"), {QVariant::fromValue(QDBusObjectPath("/i/1"))});
+        else if (reply == QLatin1String("empty"))
+            m_peer->setReply(QStringLiteral("Launch"), {});
+        else
+            m_peer->setErrorReply(QStringLiteral("Launch"), reply);
+        QObject context;
+        QStringList errors;
+        QVERIFY(AppMgr::launchApp(ControlCenter, &context, [&](const QDBusError &e) { errors << e.name(); }));
+        QTRY_COMPARE(m_peer->callCount(QStringLiteral("Launch")), 1);
+        // The peer's answer has come once a later call of ours is answered.
+        QCOMPARE(autoStartOf(ControlCenter), false);
+        QTest::qWait(0);
+        QCOMPARE(errors, failed ? QStringList{reply} : QStringList());
+    }
+
+    void sendToDesktopAnswers_data()
+    {
         QTest::addColumn<QString>("peer");
         QTest::addColumn<bool>("result");
-        for (const char *method : {"SendToDesktop", "RemoveFromDesktop"}) {
-            const QString m = QString::fromLatin1(method);
-            QTest::newRow(qPrintable(m + QStringLiteral(" true"))) << m << "true" << true;
-            QTest::newRow(qPrintable(m + QStringLiteral(" false"))) << m << "false" << false;
-            QTest::newRow(qPrintable(m + QStringLiteral(" error"))) << m << "error" << false;
-            QTest::newRow(qPrintable(m + QStringLiteral(" wrong type"))) << m << "string" << false;
-            QTest::newRow(qPrintable(m + QStringLiteral(" never answers"))) << m << "silent" << false;
-        }
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("false") << "false" << false;
+        QTest::newRow("error") << "error" << false;
+        QTest::newRow("wrong type") << "string" << false;
+        QTest::newRow("never answers") << "silent" << false;
     }
-    void desktopCalls()
+    void sendToDesktopAnswers()
     {
-        QFETCH(QString, method);
         QFETCH(QString, peer);
         QFETCH(bool, result);
+        const QString method = QStringLiteral("SendToDesktop");
         if (peer == QLatin1String("error"))
             m_peer->setErrorReply(method, QStringLiteral("org.example.Error.Failed"));
         else if (peer == QLatin1String("string"))
@@ -101,16 +162,28 @@ private Q_SLOTS:
         else
             m_peer->setReply(method, {peer == QLatin1String("true")});
 
+        GuiPinger pinger;
         QElapsedTimer timer;
         timer.start();
-        const bool answer = method == QLatin1String("SendToDesktop") ? AppMgr::sendToDesktop(ControlCenter)
-                                                                     : AppMgr::removeFromDesktop(ControlCenter);
-        QCOMPARE(answer, result);
+        QCOMPARE(sentToDesktop(ControlCenter), result);
         QVERIFY(timer.elapsed() < Bound + 1000);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
         const QList<StandInPeer::Call> calls = m_peer->calls(method);
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].path, ControlCenterPath);
         QCOMPARE(calls[0].signature, QString());
+        m_peer->releaseHeld();
+    }
+
+    void removeFromDesktopIsSentAndForgotten()
+    {
+        m_peer->hold(QStringLiteral("RemoveFromDesktop"));
+        GuiPinger pinger;
+        AppMgr::removeFromDesktop(ControlCenter);
+        AppMgr::removeFromDesktop(ControlCenter);
+        QTRY_COMPARE(m_peer->callCount(QStringLiteral("RemoveFromDesktop")), 2);
+        QCOMPARE(m_peer->calls(QStringLiteral("RemoveFromDesktop")).first().path, ControlCenterPath);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
         m_peer->releaseHeld();
     }
 
@@ -137,28 +210,47 @@ private Q_SLOTS:
             m_peer->setRemoteProperty(property, served);
         QString value;
         if (property == QLatin1String("AutoStart"))
-            value = AppMgr::isAutoStart(ControlCenter) ? QStringLiteral("true") : QStringLiteral("false");
+            value = autoStartOf(ControlCenter) ? QStringLiteral("true") : QStringLiteral("false");
         else if (property == QLatin1String("ScaleFactor"))
-            value = QString::number(AppMgr::scaleFactor(ControlCenter));
+            value = QString::number(scaleFactorOf(ControlCenter));
         else
-            value = AppMgr::isOnDesktop(ControlCenter) ? QStringLiteral("true") : QStringLiteral("false");
+            value = onDesktopOf(ControlCenter) ? QStringLiteral("true") : QStringLiteral("false");
         QCOMPARE(value, read);
         const StandInPeer::Call get = m_peer->calls(QStringLiteral("Get")).value(0);
         QCOMPARE(get.path, ControlCenterPath);
         QCOMPARE(get.args, QVariantList({AmInterface, property}));
     }
 
-    void propertyReadsOfAPeerThatNeverAnswersEndWithinTheBound()
+    void propertyReadsOfAPeerThatNeverAnswersDoNotWait()
     {
         m_peer->setRemoteProperty(QStringLiteral("AutoStart"), true);
         m_peer->setRemoteProperty(QStringLiteral("ScaleFactor"), 2.0);
         m_peer->hold(QStringLiteral("Get"));
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(AppMgr::isAutoStart(ControlCenter), false);
-        QCOMPARE(AppMgr::scaleFactor(ControlCenter), 0.0);
-        QVERIFY(timer.elapsed() < 2 * Bound + 1000);
+        GuiPinger pinger;
+        Answer<bool> autoStart;
+        Answer<double> scale;
+        AppMgr::isAutoStart(ControlCenter, autoStart.context(), autoStart.sink());
+        AppMgr::scaleFactor(ControlCenter, scale.context(), scale.sink());
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
+        QTRY_VERIFY_WITH_TIMEOUT(autoStart.has_value() && scale.has_value(), Bound + 2000);
+        QCOMPARE(autoStart.value(), false);
+        QCOMPARE(scale.value(), 0.0);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
         m_peer->releaseHeld();
+    }
+
+    void answersForAGoneContextAreDropped()
+    {
+        m_peer->hold(QStringLiteral("Get"));
+        int answers = 0;
+        {
+            QObject context;
+            AppMgr::isAutoStart(ControlCenter, &context, [&](bool) { ++answers; });
+            QTRY_COMPARE(m_peer->callCount(QStringLiteral("Get")), 1);
+        }
+        m_peer->releaseHeld();
+        QCOMPARE(autoStartOf(ControlCenter), false);
+        QCOMPARE(answers, 0);
     }
 
     void propertyWrites_data()
@@ -196,23 +288,23 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             QTest::ignoreMessage(QtDebugMsg, message.constData());
         QVERIFY(!AppMgr::launchApp(ControlCenter));
-        QVERIFY(!AppMgr::sendToDesktop(ControlCenter));
-        QVERIFY(!AppMgr::removeFromDesktop(ControlCenter));
-        QVERIFY(!AppMgr::isAutoStart(ControlCenter));
-        QCOMPARE(AppMgr::scaleFactor(ControlCenter), 0.0);
+        QVERIFY(!sentToDesktop(ControlCenter));
+        AppMgr::removeFromDesktop(ControlCenter);
+        QVERIFY(!autoStartOf(ControlCenter));
+        QCOMPARE(scaleFactorOf(ControlCenter), 0.0);
         AppMgr::setAutoStart(ControlCenter, true);
     }
 
     void managerThatDisappearsAndComesBack()
     {
         m_peer->setReply(QStringLiteral("SendToDesktop"), {true});
-        QVERIFY(AppMgr::sendToDesktop(ControlCenter));
+        QVERIFY(sentToDesktop(ControlCenter));
         m_peer->disappear();
         QVERIFY(!AppMgr::launchApp(ControlCenter));
-        QVERIFY(!AppMgr::sendToDesktop(ControlCenter));
+        QVERIFY(!sentToDesktop(ControlCenter));
         QVERIFY(m_peer->comeBack());
         QVERIFY(AppMgr::launchApp(ControlCenter));
-        QVERIFY(AppMgr::sendToDesktop(ControlCenter));
+        QVERIFY(sentToDesktop(ControlCenter));
         QTRY_COMPARE(m_peer->callCount(QStringLiteral("Launch")), 1);
         QCOMPARE(m_peer->callCount(QStringLiteral("SendToDesktop")), 2);
     }

@@ -1,6 +1,8 @@
 #include "dock1proxy.h"
+#include "guipinger.h"
 #include "standinpeer.h"
 
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
@@ -233,18 +235,92 @@ private Q_SLOTS:
         QFETCH(QString, read);
         if (!served.isEmpty())
             m_peer->setRemoteProperty(property, wire(served));
+        QSignalSpy fetched(m_proxy.get(), &__Dock1::propertyFetched);
+        // The first read gives the starting value and asks the peer.
+        QCOMPARE(show(readThroughGetter(property)), show(readThroughGetter(property)));
+        QTRY_COMPARE(fetched.count(), 1);
+        QCOMPARE(fetched.first().value(0).toString(), property);
+        QCOMPARE(fetched.first().value(1).toBool(), !served.isEmpty());
         QCOMPARE(show(readThroughGetter(property)), read);
+        // From now on the cache answers.
+        QCOMPARE(show(readThroughGetter(property)), read);
+        QCOMPARE(m_peer->getCount(property), 1);
     }
 
-    void propertyReadOfAPeerThatNeverAnswersEndsWithinTheBound()
+    void readsOfAPeerThatNeverAnswersDoNotWait()
     {
         m_peer->setRemoteProperty(QStringLiteral("Position"), 3);
         m_peer->hold(QStringLiteral("Get"));
-        QElapsedTimer timer;
-        timer.start();
+        QSignalSpy fetched(m_proxy.get(), &__Dock1::propertyFetched);
+        GuiPinger pinger;
         QCOMPARE(m_proxy->position(), 0);
-        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs + 1000);
+        m_proxy->fetchProperties({QStringLiteral("Position"), QStringLiteral("WindowMargin")});
+        QVERIFY(m_proxy->isFetching(QStringLiteral("Position")));
+        QCOMPARE(m_proxy->position(), 0);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
+
+        // Given up after the bound, the starting value kept, never asked twice.
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.count(), 2, Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs + 2000);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
+        for (const QVariantList &args : std::as_const(fetched))
+            QCOMPARE(args.value(1).toBool(), false);
+        QCOMPARE(m_proxy->position(), 0);
+        QVERIFY(!m_proxy->isPropertyCached(QStringLiteral("Position")));
+        QCOMPARE(m_peer->getCount(QStringLiteral("Position")), 1);
         m_peer->releaseHeld();
+    }
+
+    void aNotifiedValueIsCachedWithoutARead()
+    {
+        QSignalSpy position(m_proxy.get(), &__Dock1::PositionChanged);
+        barrier();
+        m_peer->emitPropertiesChanged({{QStringLiteral("Position"), 3}});
+        QTRY_COMPARE(position.count(), 1);
+        QVERIFY(m_proxy->isPropertyCached(QStringLiteral("Position")));
+        QCOMPARE(m_proxy->position(), 3);
+        QCOMPARE(m_peer->getCount(QStringLiteral("Position")), 0);
+    }
+
+    // "late": the name has no owner when the proxy first reads; "restart": it
+    // had one, loses it and gets it back.
+    void aNewOwnerIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("emitted");
+        QTest::newRow("late") << "late" << 0 << 3 << "3";
+        QTest::newRow("restart with another value") << "restart" << 1 << 3 << "1 3";
+        QTest::newRow("restart with the same value") << "restart" << 1 << 1 << "1";
+    }
+    void aNewOwnerIsReadAgain()
+    {
+        QFETCH(QString, owner);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QString, emitted);
+        QSignalSpy position(m_proxy.get(), &__Dock1::PositionChanged);
+        QSignalSpy fetched(m_proxy.get(), &__Dock1::propertyFetched);
+        QSignalSpy started(m_proxy.get(), &__Dock1::serviceStarted);
+        m_peer->setRemoteProperty(QStringLiteral("Position"), before);
+        if (owner == QLatin1String("late"))
+            m_peer->disappear();
+        m_proxy->position();
+        QTRY_COMPARE(fetched.count(), 1);
+        QCOMPARE(m_proxy->position(), before);
+
+        if (owner == QLatin1String("restart"))
+            m_peer->disappear();
+        m_peer->setRemoteProperty(QStringLiteral("Position"), after);
+        QVERIFY(m_peer->comeBack());
+        QTRY_COMPARE(started.count(), 1);
+        QTRY_COMPARE(fetched.count(), 2);
+        QCOMPARE(fetched.last().value(1).toBool(), true);
+        QCOMPARE(m_proxy->position(), after);
+        QStringList seen;
+        for (const QVariantList &args : std::as_const(position))
+            seen << args.value(0).toString();
+        QCOMPARE(seen.join(QLatin1Char(' ')), emitted);
     }
 
     void propertyWriteSendsSet()
@@ -259,13 +335,21 @@ private Q_SLOTS:
         const QVariant value = qvariant_cast<QDBusVariant>(set.args.value(2)).variant();
         QCOMPARE(value.metaType(), QMetaType::fromType<int>());
         QCOMPARE(value.toInt(), 3);
-        QCOMPARE(m_proxy->position(), 3);
+        // The cache follows the service, which has the new value now.
+        QTRY_COMPARE(m_proxy->position(), 3);
     }
 
 private:
     // Messages from one sender arrive in order: once a later read has been
     // answered, the peer has seen everything sent before it.
-    void barrier() { QCOMPARE(__Dock1(DockService, DockPath, QDBusConnection::sessionBus()).iconSize(), 0u); }
+    void barrier()
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(DockService, DockPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << DockInterface << QStringLiteral("IconSize");
+        QCOMPARE(QDBusConnection::sessionBus().call(get, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    }
 
     // Waits until every notification sent before has been handled.
     void settle()

@@ -1,6 +1,10 @@
 #include "desktopintegration.h"
+#include "guipinger.h"
 #include "standinpeer.h"
 
+#include <ydbusextendedabstractinterface.h>
+
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -21,6 +25,12 @@ static const QString LauncherDaemonName = QStringLiteral("org.tavrin.kyx.daemon.
 static const QString LauncherDaemonPath = QStringLiteral("/org/tavrin/kyx/daemon/Launcher1");
 static const QString TraceApp = QStringLiteral("trace-app.desktop");
 static const QString SoundMessage = QStringLiteral("sent to desktop, playing feedback sound:");
+static const QString NotSentMessage = QStringLiteral("not sent to desktop:");
+static const QString FileManagerName = QStringLiteral("org.freedesktop.FileManager1");
+static const QString AppearanceName = QStringLiteral("org.tavrin.kyx.Appearance1");
+static const QString AppearancePath = QStringLiteral("/org/tavrin/kyx/Appearance1");
+static const QString FallbackLaunchMessage = QStringLiteral("application manager did not launch");
+static const int Bound = Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs;
 
 static QStringList s_messages;
 static QtMessageHandler s_previousHandler = nullptr;
@@ -180,14 +190,16 @@ private Q_SLOTS:
 
         DesktopIntegration integration;
         integration.sendToDesktop(TraceApp);
+        QTRY_VERIFY_WITH_TIMEOUT(hasMessage(SoundMessage) || hasMessage(NotSentMessage), Bound + 2000);
         QCOMPARE(hasMessage(SoundMessage), sound);
         // Removing never plays a sound, whatever the answer.
         integration.removeFromDesktop(TraceApp);
-        QCOMPARE(messageCount(SoundMessage), sound ? 1 : 0);
         if (reply != QLatin1String("absent")) {
             QCOMPARE(manager.calls(method).value(0).path, AmRoot + QStringLiteral("/trace_2dapp"));
-            QCOMPARE(manager.callCount(QStringLiteral("RemoveFromDesktop")), 1);
+            QTRY_COMPARE(manager.callCount(QStringLiteral("RemoveFromDesktop")), 1);
         }
+        QTest::qWait(0);
+        QCOMPARE(messageCount(SoundMessage), sound ? 1 : 0);
         manager.releaseHeld();
     }
 
@@ -210,7 +222,7 @@ private Q_SLOTS:
         dock.setReply(QStringLiteral("IsDocked"), {true});
 
         DesktopIntegration integration;
-        QVERIFY(integration.isDockedApp(desktopId));
+        QVERIFY(dockedAnswer(integration, desktopId));
         integration.sendToDock(desktopId);
         integration.removeFromDock(desktopId);
         integration.uninstallApp(desktopId);
@@ -282,8 +294,10 @@ private Q_SLOTS:
         manager.setRemoteProperty(QStringLiteral("AutoStart"), true);
         manager.setRemoteProperty(QStringLiteral("ScaleFactor"), 1.0);
         DesktopIntegration integration;
-        QVERIFY(integration.isAutoStart(TraceApp));
-        QCOMPARE(integration.scaleFactor(TraceApp), 1.0);
+        std::unique_ptr<AppPeerState> state(integration.appPeerState(TraceApp, nullptr));
+        QTRY_VERIFY(state->autoStartKnown() && state->scaleFactorKnown());
+        QVERIFY(state->autoStart());
+        QCOMPARE(state->scaleFactor(), 1.0);
         integration.setAutoStart(TraceApp);
         integration.setAutoStart(TraceApp, false);
         integration.setScaleFactor(TraceApp, 0.0);
@@ -293,7 +307,9 @@ private Q_SLOTS:
             written << set.args.value(1).toString() + QLatin1Char('=')
                     + qvariant_cast<QDBusVariant>(set.args.value(2)).variant().toString();
         QCOMPARE(written.join(QLatin1Char(' ')), QStringLiteral("AutoStart=true AutoStart=false ScaleFactor=0"));
-        QVERIFY(!integration.isAutoStart(TraceApp));
+        state.reset(integration.appPeerState(TraceApp, nullptr));
+        QTRY_VERIFY(state->autoStartKnown());
+        QVERIFY(!state->autoStart());
     }
 
     void dockPropertiesFollowTheDock()
@@ -324,6 +340,211 @@ private Q_SLOTS:
         QCOMPARE(geometry.count(), 2);
     }
 
+    // Only a refusal falls back: an answered launch and one the manager
+    // has not answered (it may be starting the application) are not tried
+    // a second time.
+    void launchFallsBackWhenTheManagerRefuses_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("fallback");
+        QTest::newRow("launched") << "" << false;
+        QTest::newRow("unknown application") << "org.freedesktop.DBus.Error.UnknownObject" << true;
+        QTest::newRow("refused") << "org.desktopspec.ApplicationManager1.Error.Failed" << true;
+        QTest::newRow("no answer") << "org.freedesktop.DBus.Error.NoReply" << false;
+    }
+    void launchFallsBackWhenTheManagerRefuses()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, fallback);
+        QFile::remove(m_trace);
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        QVERIFY(manager.start());
+        if (reply.isEmpty())
+            manager.setReply(QStringLiteral("Launch"), {QVariant::fromValue(QDBusObjectPath("/i/1"))});
+        else
+            manager.setErrorReply(QStringLiteral("Launch"), reply);
+        DesktopIntegration integration;
+        integration.launchByDesktopId(TraceApp);
+        QTRY_COMPARE(manager.callCount(QStringLiteral("Launch")), 1);
+        if (fallback) {
+            QTRY_VERIFY(QFile::exists(m_trace));
+            QVERIFY(hasMessage(FallbackLaunchMessage));
+            QVERIFY(s_messages.join(QLatin1Char('\n')).contains(reply));
+            return;
+        }
+        // The manager's answer is in once a later answer of it is.
+        std::unique_ptr<AppPeerState> state(integration.appPeerState(TraceApp, nullptr));
+        QTRY_VERIFY(state->autoStartKnown());
+        QTest::qWait(0);
+        QVERIFY(!hasMessage(FallbackLaunchMessage));
+        QVERIFY(!QFile::exists(m_trace));
+    }
+
+    // Peers that hold every call: no path of the facade waits for them. Each
+    // row is one path, from a fresh start with the peers already hung.
+    void hungPeersFreezeNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("start") << "start";
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("send to desktop") << "send to desktop";
+        QTest::newRow("remove from desktop") << "remove from desktop";
+        QTest::newRow("folder shortcut") << "folder shortcut";
+        QTest::newRow("launch") << "launch";
+        QTest::newRow("menu actions") << "menu actions";
+    }
+    void hungPeersFreezeNothing()
+    {
+        QFETCH(QString, path);
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        StandInPeer dock(DockName, DockPath, DockName);
+        StandInPeer appearance(AppearanceName, AppearancePath, AppearanceName);
+        StandInPeer fileManager(FileManagerName, QStringLiteral("/org/freedesktop/FileManager1"), FileManagerName);
+        StandInPeer daemon(LauncherDaemonName, LauncherDaemonPath, LauncherDaemonName);
+        for (StandInPeer *peer : {&manager, &dock, &appearance, &fileManager, &daemon}) {
+            QVERIFY(peer->start());
+            peer->holdAll();
+        }
+        QFile::remove(m_trace);
+
+        GuiPinger pinger;
+        DesktopIntegration integration;
+        // the first reads: dock placement and margin, the wallpaper
+        QTRY_COMPARE(dock.callCount(QStringLiteral("Get")), 3);
+        QTRY_COMPARE(appearance.callCount(QStringLiteral("GetCurrentWorkspaceBackgroundForMonitor")), 1);
+        std::unique_ptr<AppPeerState> state;
+        StandInPeer *asked = &dock;
+        QString member = QStringLiteral("Get");
+        if (path == QLatin1String("menu")) {
+            state.reset(integration.appPeerState(TraceApp, nullptr));
+            asked = &manager;
+            QTRY_COMPARE(dock.callCount(QStringLiteral("IsDocked")), 1);
+            QTRY_COMPARE(manager.callCount(QStringLiteral("Get")), 2);
+        } else if (path == QLatin1String("send to desktop")) {
+            integration.sendToDesktop(TraceApp);
+            asked = &manager;
+            member = QStringLiteral("SendToDesktop");
+        } else if (path == QLatin1String("remove from desktop")) {
+            integration.removeFromDesktop(TraceApp);
+            asked = &manager;
+            member = QStringLiteral("RemoveFromDesktop");
+        } else if (path == QLatin1String("folder shortcut")) {
+            integration.showFolder(QDir::homePath() + QStringLiteral("/Documents"));
+            asked = &fileManager;
+            member = QStringLiteral("ShowFolders");
+        } else if (path == QLatin1String("launch")) {
+            integration.launchByDesktopId(TraceApp);
+            asked = &manager;
+            member = QStringLiteral("Launch");
+        } else if (path == QLatin1String("menu actions")) {
+            integration.sendToDock(TraceApp);
+            integration.removeFromDock(TraceApp);
+            integration.setAutoStart(TraceApp, true);
+            integration.setScaleFactor(TraceApp, 1.0);
+            integration.uninstallApp(TraceApp);
+            QTRY_COMPARE(dock.callCount(QStringLiteral("RequestUndock")), 1);
+            QTRY_COMPARE(manager.callCount(QStringLiteral("Set")), 2);
+            asked = &daemon;
+            member = QStringLiteral("RequestUninstall");
+        }
+        QTRY_VERIFY(asked->callCount(member) >= 1);
+        QTest::qWait(200);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
+        QCOMPARE(integration.dockGeometry(), QRect(-1, -1, 0, 0));
+
+        if (state) {
+            // neutral until the peers are given up, then what a failure gives
+            QVERIFY(!state->dockedKnown() && !state->autoStartKnown() && !state->scaleFactorKnown());
+            QTRY_VERIFY_WITH_TIMEOUT(state->dockedKnown() && state->autoStartKnown() && state->scaleFactorKnown(),
+                                     Bound + 2000);
+            QVERIFY(!state->docked() && !state->autoStart());
+            QCOMPARE(state->scaleFactor(), 0.0);
+            QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs,
+                     qPrintable(QString::number(pinger.longestGapMs())));
+        }
+        // a launch that gets no answer is not tried again
+        QVERIFY(!QFile::exists(m_trace));
+        for (StandInPeer *peer : {&manager, &dock, &appearance, &fileManager, &daemon})
+            peer->releaseHeld();
+    }
+
+    void menuStateFollowsThePeersAnswers_data()
+    {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<bool>("autoStart");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("all on") << true << true << 1.0;
+        QTest::newRow("all off") << false << false << 0.0;
+    }
+    void menuStateFollowsThePeersAnswers()
+    {
+        QFETCH(bool, docked);
+        QFETCH(bool, autoStart);
+        QFETCH(double, scale);
+        StandInPeer manager(AmService, AmRoot, AmInterface);
+        StandInPeer dock(DockName, DockPath, DockName);
+        QVERIFY(manager.start());
+        QVERIFY(dock.start());
+        dock.setReply(QStringLiteral("IsDocked"), {docked});
+        manager.setRemoteProperty(QStringLiteral("AutoStart"), autoStart);
+        manager.setRemoteProperty(QStringLiteral("ScaleFactor"), scale);
+        // the dock answers last
+        dock.hold(QStringLiteral("IsDocked"));
+        DesktopIntegration integration;
+        QObject menu;
+        AppPeerState *state = integration.appPeerState(TraceApp, &menu);
+        QCOMPARE(state->parent(), &menu);
+        QCOMPARE(state->desktopId(), TraceApp);
+        QSignalSpy dockedChanged(state, &AppPeerState::dockedChanged);
+        QTRY_VERIFY(state->autoStartKnown() && state->scaleFactorKnown());
+        QCOMPARE(state->autoStart(), autoStart);
+        QCOMPARE(state->scaleFactor(), scale);
+        QVERIFY(!state->dockedKnown());
+        QCOMPARE(dockedChanged.count(), 0);
+        dock.releaseHeld();
+        QTRY_VERIFY(state->dockedKnown());
+        QCOMPARE(state->docked(), docked);
+        QCOMPARE(dockedChanged.count(), 1);
+    }
+
+    void wallpaperOfAnAppearanceServiceThatStartsLateOrRestarts_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::newRow("starts late") << true;
+        QTest::newRow("restarts") << false;
+    }
+    void wallpaperOfAnAppearanceServiceThatStartsLateOrRestarts()
+    {
+        QFETCH(bool, late);
+        StandInPeer appearance(AppearanceName, AppearancePath, AppearanceName);
+        QVERIFY(appearance.start());
+        const QString method = QStringLiteral("GetCurrentWorkspaceBackgroundForMonitor");
+        const QString wallpaper = QDir(QDir::tempPath()).filePath(QStringLiteral("late-wallpaper.png"));
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(QColor(40, 200, 40));
+        QVERIFY(image.save(wallpaper));
+        appearance.setReply(method, {QUrl::fromLocalFile(wallpaper).toString()});
+        if (late)
+            appearance.disappear();
+
+        DesktopIntegration integration;
+        QSignalSpy changed(&integration, &DesktopIntegration::backgroundUrlChanged);
+        if (late) {
+            QTRY_VERIFY(hasMessage(QStringLiteral("Cannot get wallpaper from dbus:")));
+            QCOMPARE(appearance.callCount(method), 0);
+        } else {
+            QTRY_COMPARE(changed.count(), 1);
+            appearance.disappear();
+        }
+        const QString before = integration.backgroundUrl();
+        image.fill(QColor(40, 40, 200));
+        QVERIFY(image.save(wallpaper));
+        QVERIFY(appearance.comeBack());
+        QTRY_COMPARE(changed.count(), late ? 1 : 2);
+        QCOMPARE(appearance.callCount(method), late ? 1 : 2);
+        QVERIFY(integration.backgroundUrl() != before);
+    }
+
     void backgroundUrlFollowsTheWallpaper()
     {
         const QString name = QStringLiteral("org.tavrin.kyx.Appearance1");
@@ -345,6 +566,13 @@ private Q_SLOTS:
     }
 
 private:
+    static bool dockedAnswer(DesktopIntegration &integration, const QString &desktopId)
+    {
+        std::unique_ptr<AppPeerState> state(integration.appPeerState(desktopId, nullptr));
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(state->dockedKnown(), Bound + 2000); }();
+        return state->docked();
+    }
+
     static int messageCount(const QString &start)
     {
         int count = 0;

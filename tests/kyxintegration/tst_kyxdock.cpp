@@ -1,3 +1,4 @@
+#include "guipinger.h"
 #include "kyxdock.h"
 #include "standinpeer.h"
 
@@ -13,6 +14,16 @@ static const QString DockService = QStringLiteral("org.tavrin.kyx.daemon.Dock1")
 static const QString DockPath = QStringLiteral("/org/tavrin/kyx/daemon/Dock1");
 static const QString DockInterface = QStringLiteral("org.tavrin.kyx.daemon.Dock1");
 static const QRect BottomDock(0, 1040, 1920, 40);
+static const int Bound = Ytk::Core::YDBusExtendedAbstractInterface::PropertyTimeoutMs;
+
+// The dock's answer to IsDocked, waited for without blocking.
+static bool dockedAnswer(KyxDock &dock, const QString &path)
+{
+    Answer<bool> answer;
+    dock.isDocked(path, answer.context(), answer.sink());
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), Bound + 2000); }();
+    return answer.has_value() && answer.value();
+}
 
 // Records the dock client's notifications in order, as "direction geometry margin".
 class DockRecorder : public QObject
@@ -146,7 +157,69 @@ private Q_SLOTS:
         QCOMPARE(dock.direction(), Qt::UpArrow);
         QCOMPARE(dock.geometry(), QRect());
         QCOMPARE(dock.windowMargin(), 0u);
-        QVERIFY(!dock.isDocked(QStringLiteral("/usr/share/applications/a.desktop")));
+        QVERIFY(!dockedAnswer(dock, QStringLiteral("/usr/share/applications/a.desktop")));
+    }
+
+    // The usual login order: the launcher first, the dock a moment later;
+    // and a dock that restarts somewhere else.
+    void dockThatStartsLateOrRestarts_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QString>("emitted");
+        QTest::newRow("starts late") << true << "direction geometry margin";
+        QTest::newRow("restarts on the left") << false << "direction geometry margin";
+    }
+    void dockThatStartsLateOrRestarts()
+    {
+        QFETCH(bool, late);
+        QFETCH(QString, emitted);
+        if (late)
+            m_peer->disappear();
+        KyxDock dock;
+        DockRecorder recorder(&dock);
+        QTRY_COMPARE(recorder.order(), late ? QStringLiteral("direction geometry margin") : QStringLiteral("geometry margin"));
+        QCOMPARE(dock.windowMargin(), late ? 0u : 10u);
+        recorder.seen.clear();
+
+        if (!late)
+            m_peer->disappear();
+        const QRect leftDock(0, 0, 40, 1080);
+        m_peer->setRemoteProperty(QStringLiteral("Position"), late ? 2 : 3);
+        m_peer->setRemoteProperty(QStringLiteral("FrontendWindowRect"), late ? BottomDock : leftDock);
+        m_peer->setRemoteProperty(QStringLiteral("WindowMargin"), 12u);
+        QVERIFY(m_peer->comeBack());
+        QTRY_COMPARE(recorder.order(), emitted);
+        QCOMPARE(dock.direction(), late ? Qt::DownArrow : Qt::LeftArrow);
+        QCOMPARE(dock.geometry(), late ? BottomDock : leftDock);
+        QCOMPARE(dock.windowMargin(), 12u);
+    }
+
+    // A dock that holds every call: nothing the client does waits for it,
+    // and the starting values stay until it answers.
+    void hungDockFreezesNothing()
+    {
+        m_peer->holdAll();
+        GuiPinger pinger;
+        KyxDock dock;
+        DockRecorder recorder(&dock);
+        QTRY_COMPARE(m_peer->callCount(QStringLiteral("Get")), 3);
+        Answer<bool> docked;
+        dock.isDocked(QStringLiteral("/a.desktop"), docked.context(), docked.sink());
+        dock.sendToDock(QStringLiteral("/a.desktop"));
+        dock.removeFromDock(QStringLiteral("/a.desktop"));
+        QTRY_COMPARE(m_peer->callCount(QStringLiteral("RequestUndock")), 1);
+        QTest::qWait(200);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
+        QCOMPARE(recorder.order(), QString());
+        QCOMPARE(dock.geometry(), QRect(-1, -1, 0, 0));
+        QVERIFY(!docked.has_value());
+
+        // Answers that come late are still taken.
+        m_peer->releaseHeld();
+        QTRY_COMPARE(recorder.order(), QStringLiteral("geometry margin"));
+        QCOMPARE(dock.geometry(), BottomDock);
+        QTRY_VERIFY(docked.has_value());
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
     }
 
     void isDocked_data()
@@ -177,10 +250,12 @@ private Q_SLOTS:
             m_peer->setReply(method, {peer == QLatin1String("true")});
 
         KyxDock dock;
+        GuiPinger pinger;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(dock.isDocked(path), docked);
-        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs + 1000);
+        QCOMPARE(dockedAnswer(dock, path), docked);
+        QVERIFY(timer.elapsed() < Bound + 1000);
+        QVERIFY2(pinger.longestGapMs() < GuiPinger::MaxGapMs, qPrintable(QString::number(pinger.longestGapMs())));
         const QList<StandInPeer::Call> calls = m_peer->calls(method);
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].signature, QStringLiteral("s"));
@@ -211,17 +286,18 @@ private Q_SLOTS:
         KyxDock dock;
         DockRecorder recorder(&dock);
         QTRY_COMPARE(recorder.order(), QStringLiteral("geometry margin"));
-        QVERIFY(dock.isDocked(QStringLiteral("/a.desktop")));
+        QVERIFY(dockedAnswer(dock, QStringLiteral("/a.desktop")));
 
         m_peer->disappear();
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!dock.isDocked(QStringLiteral("/a.desktop")));
-        QVERIFY(timer.elapsed() < Ytk::Core::YDBusExtendedAbstractInterface::BlockingCallTimeoutMs);
+        QVERIFY(!dockedAnswer(dock, QStringLiteral("/a.desktop")));
+        QVERIFY(timer.elapsed() < Bound);
 
         QVERIFY(m_peer->comeBack());
-        QVERIFY(dock.isDocked(QStringLiteral("/a.desktop")));
-        // Notifications of the returned dock are followed again.
+        QVERIFY(dockedAnswer(dock, QStringLiteral("/a.desktop")));
+        // The returned dock is read again, and its notifications are followed.
+        QTRY_COMPARE(recorder.order(), QStringLiteral("geometry margin geometry margin"));
         recorder.seen.clear();
         m_peer->setRemoteProperty(QStringLiteral("Position"), 1);
         m_peer->emitPropertiesChanged({{QStringLiteral("Position"), 1}});

@@ -1,5 +1,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDesktopServices>
 #include <QMutex>
 #include <QTest>
 #include <QThread>
@@ -30,6 +31,17 @@ public Q_SLOTS:
     }
 };
 
+// Stands in for the desktop's URL opener, the fallback.
+class UrlOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
 class tst_YDesktopServices : public QObject
 {
     Q_OBJECT
@@ -38,9 +50,16 @@ private Q_SLOTS:
     void cleanupTestCase();
     void showFolderAsksTheFileManager_data();
     void showFolderAsksTheFileManager();
+    void withoutFileManagerTheUrlIsOpened();
     void soundIsQuietWithoutServer();
 
 private:
+    int fixtureCalls()
+    {
+        QMutexLocker locker(&m_fixture->mutex);
+        return m_fixture->calls;
+    }
+
     QThread m_thread;
     FileManagerFixture *m_fixture = nullptr;
 };
@@ -81,10 +100,33 @@ void tst_YDesktopServices::showFolderAsksTheFileManager()
     QFETCH(QString, startupId);
     QFETCH(QString, uri);
 
+    UrlOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    const int before = fixtureCalls();
+    // Sent, not awaited: the reply comes later.
     QVERIFY(YDesktopServices::showFolder(path, startupId));
+    QTRY_COMPARE(fixtureCalls(), before + 1);
+    QTest::qWait(0);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(opener.opened, QList<QUrl>());
     QMutexLocker locker(&m_fixture->mutex);
     QCOMPARE(m_fixture->uris, QStringList { uri });
     QCOMPARE(m_fixture->startupId, startupId);
+}
+
+void tst_YDesktopServices::withoutFileManagerTheUrlIsOpened()
+{
+    QDBusConnection fixture(QStringLiteral("fixture"));
+    QVERIFY(fixture.unregisterService(QStringLiteral("org.freedesktop.FileManager1")));
+    UrlOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    QVERIFY(YDesktopServices::showFolders({ QStringLiteral("/home/user/Music"), QString(),
+                                            QStringLiteral("/home/user/Videos") }));
+    QTRY_COMPARE(opener.opened.size(), 2);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(opener.opened.first(), QUrl(QStringLiteral("file:///home/user/Music")));
+    QCOMPARE(opener.opened.last(), QUrl(QStringLiteral("file:///home/user/Videos")));
+    QVERIFY(fixture.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 }
 
 void tst_YDesktopServices::soundIsQuietWithoutServer()
@@ -97,5 +139,5 @@ void tst_YDesktopServices::soundIsQuietWithoutServer()
     QCOMPARE(YDesktopServices::soundEffectName(YDesktopServices::SystemSoundEffect(3)), QStringLiteral("complete"));
 }
 
-QTEST_GUILESS_MAIN(tst_YDesktopServices)
+QTEST_MAIN(tst_YDesktopServices)
 #include "tst_ydesktopservices.moc"

@@ -76,8 +76,10 @@ TestCase {
         compare(shown(m, "favoriteEntry"), data.fav)
         compare(shown(m, "favoriteSeparator"), data.sep)
         compare(entry(m, "desktopEntry").text, "Send to desktop")
-        // no dock on this bus: not docked
+        // no dock on this bus: not docked, once that answer is in
+        tryCompare(entry(m, "dockEntry"), "enabled", true)
         compare(entry(m, "dockEntry").text, "Send to dock")
+        tryCompare(entry(m, "startupEntry"), "enabled", true)
         compare(entry(m, "startupEntry").text, "Add to startup")
         compare(entry(m, "uninstallEntry").text, "Uninstall")
         verify(entry(m, "uninstallEntry").enabled)
@@ -110,7 +112,8 @@ TestCase {
         const m = openMenu("browser.desktop", false, false, false)
         compare(shown(m, "scalingEntry"), Math.abs(ratio - 1.0) >= 0.0001)
         compare(entry(m, "scalingEntry").text, "Disable display scaling")
-        // no application manager: factor 0, so not checked
+        // no application manager object: factor 0, so not checked
+        tryCompare(entry(m, "scalingEntry"), "enabled", true)
         compare(entry(m, "scalingEntry").checked, false)
         closeMenu(m)
     }
@@ -129,6 +132,8 @@ TestCase {
         scaledApp.ScaleFactor = data.factor
         const m = openMenu("scaled.desktop", false, false, false)
         const e = entry(m, "scalingEntry")
+        // greyed out until the manager has answered
+        tryCompare(e, "enabled", true)
         compare(e.checked, data.checked)
         if (shown(m, "scalingEntry")) {
             mouseClick(e)
@@ -151,6 +156,7 @@ TestCase {
         scaledApp.AutoStart = data.on
         const m = openMenu("scaled.desktop", false, false, false)
         const e = entry(m, "startupEntry")
+        tryCompare(e, "enabled", true)
         compare(e.text, data.text)
         e.triggered()
         tryCompare(scaledApp, "AutoStart", !data.on)

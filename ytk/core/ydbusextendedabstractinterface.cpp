@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDebug>
 #include <QMetaProperty>
@@ -19,32 +20,98 @@ YDBusExtendedAbstractInterface::YDBusExtendedAbstractInterface(const QString &se
                                                                QObject *parent)
     : QDBusAbstractInterface(service, path, interface, connection, parent)
 {
+    // A unique name never changes hands; a well-known one does when its peer
+    // starts late or restarts, and then the cache is stale.
+    if (!service.isEmpty() && !service.startsWith(QLatin1Char(':'))) {
+        m_serviceWatcher =
+            new QDBusServiceWatcher(service, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &newOwner) { onOwnerChanged(newOwner); });
+    }
 }
 
 YDBusExtendedAbstractInterface::~YDBusExtendedAbstractInterface() = default;
 
 QVariant YDBusExtendedAbstractInterface::internalPropGet(const char *propname, void *propertyPtr)
 {
-    // The cache belongs to the proxy; every read asks the service again.
-    Q_UNUSED(propertyPtr)
-    if (!connection().isConnected()) {
-        qDebug() << "cannot read property" << propname << "of" << interface() << ": bus not connected";
+    const QString name = QString::fromLatin1(propname);
+    // A notified value is as good as a read one.
+    if (!m_cached.contains(name)) {
+        if (!m_asked.contains(name) && !m_fetching.contains(name))
+            fetchProperty(name);
         return {};
     }
+    if (!propertyPtr)
+        return {};
+    const int index = metaObject()->indexOfProperty(propname);
+    if (index < QDBusAbstractInterface::staticMetaObject.propertyCount())
+        return {};
+    return QVariant(metaObject()->property(index).metaType(), propertyPtr);
+}
+
+void YDBusExtendedAbstractInterface::fetchProperties(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!m_fetching.contains(name))
+            fetchProperty(name);
+    }
+}
+
+void YDBusExtendedAbstractInterface::fetchProperty(const QString &propName)
+{
+    m_asked.insert(propName);
+    m_fetching.insert(propName);
+    if (!connection().isConnected())
+        qDebug() << "cannot read property" << propName << "of" << interface() << ": bus not connected";
 
     QDBusMessage msg = QDBusMessage::createMethodCall(service(), path(), PropertiesInterface, QStringLiteral("Get"));
-    msg << interface() << QString::fromLatin1(propname);
-    const QDBusMessage reply = connection().call(msg, QDBus::Block, PropertyTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        qDebug() << "cannot read property" << propname << "of" << interface() << ":" << QDBusError(reply);
-        return {};
-    }
-    const QVariant wrapped = reply.arguments().value(0);
-    if (wrapped.metaType() != QMetaType::fromType<QDBusVariant>()) {
-        qDebug() << "property" << propname << "of" << interface() << "came back without a variant";
-        return {};
-    }
-    return demarshalledValue(propname, qvariant_cast<QDBusVariant>(wrapped).variant());
+    msg << interface() << propName;
+    // A call that cannot be sent finishes at once with an error; the watcher
+    // reports it from the event loop all the same.
+    auto *watcher = new QDBusPendingCallWatcher(connection().asyncCall(msg, PropertyTimeoutMs), this);
+    const quint64 generation = m_ownerGeneration;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, propName, generation](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                // asked of an earlier owner: the new one has been asked again
+                if (generation != m_ownerGeneration)
+                    return;
+                m_fetching.remove(propName);
+                const QDBusMessage reply = w->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage) {
+                    qDebug() << "cannot read property" << propName << "of" << interface() << ":"
+                             << QDBusError(reply);
+                    Q_EMIT propertyFetched(propName, false);
+                    return;
+                }
+                const QVariant wrapped = reply.arguments().value(0);
+                QVariant value;
+                if (wrapped.metaType() == QMetaType::fromType<QDBusVariant>())
+                    value = demarshalledValue(propName.toLatin1().constData(),
+                                              qvariant_cast<QDBusVariant>(wrapped).variant());
+                else
+                    qDebug() << "property" << propName << "of" << interface() << "came back without a variant";
+                // An answer that makes no sense counts as the zero value.
+                m_cached.insert(propName);
+                Q_EMIT propertyChanged(propName, value);
+                Q_EMIT propertyFetched(propName, true);
+            });
+}
+
+void YDBusExtendedAbstractInterface::onOwnerChanged(const QString &newOwner)
+{
+    // Gone: the last values stay until a new owner tells otherwise.
+    if (newOwner.isEmpty())
+        return;
+    ++m_ownerGeneration;
+    // in a fixed order, so that the answers come in one too
+    QStringList again = (m_asked | m_cached | m_fetching).values();
+    again.sort();
+    m_asked.clear();
+    m_cached.clear();
+    m_fetching.clear();
+    fetchProperties(again);
+    Q_EMIT serviceStarted();
 }
 
 void YDBusExtendedAbstractInterface::internalPropSet(const char *propname, const QVariant &value, void *propertyPtr)
@@ -95,21 +162,13 @@ void YDBusExtendedAbstractInterface::connectNotify(const QMetaMethod &signal)
     QDBusAbstractInterface::connectNotify(signal);
 }
 
-void YDBusExtendedAbstractInterface::disconnectNotify(const QMetaMethod &signal)
+void YDBusExtendedAbstractInterface::disconnectNotify(const QMetaMethod &)
 {
-    if (signal == QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged)) {
-        if (m_propertiesChangedConnected
-            && !isSignalConnected(QMetaMethod::fromSignal(&YDBusExtendedAbstractInterface::propertyChanged))) {
-            connection().disconnect(service(), path(), PropertiesInterface, QStringLiteral("PropertiesChanged"),
-                                    QStringList{interface()}, QString(), this,
-                                    SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-            m_propertiesChangedConnected = false;
-        }
-        return;
-    }
-    if (isPropertyNotifySignal(signal))
-        return;
-    QDBusAbstractInterface::disconnectNotify(signal);
+    // Subscriptions stay for the proxy's life: the cache depends on
+    // PropertiesChanged, and undoing a relay means asking isSignalConnected,
+    // which must not be called from here: a receiver's destructor calls this
+    // under QObject's own lock, and it deadlocks when the two objects share
+    // that lock. The base's version asks it too, so it is not called.
 }
 
 void YDBusExtendedAbstractInterface::onPropertiesChanged(const QString &interfaceName, const QVariantMap &changed,
@@ -117,32 +176,12 @@ void YDBusExtendedAbstractInterface::onPropertiesChanged(const QString &interfac
 {
     if (interfaceName != interface())
         return;
-    for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        m_cached.insert(it.key());
         Q_EMIT propertyChanged(it.key(), demarshalledValue(it.key().toLatin1().constData(), it.value()));
+    }
     // An invalidated property carries no value: fetch it without blocking.
-    for (const QString &name : invalidated)
-        fetchInvalidated(name);
-}
-
-void YDBusExtendedAbstractInterface::fetchInvalidated(const QString &propName)
-{
-    QDBusMessage msg = QDBusMessage::createMethodCall(service(), path(), PropertiesInterface, QStringLiteral("Get"));
-    msg << interface() << propName;
-    auto *watcher = new QDBusPendingCallWatcher(connection().asyncCall(msg, PropertyTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, propName](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusMessage reply = w->reply();
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            qDebug() << "cannot read invalidated property" << propName << "of" << interface() << ":"
-                     << QDBusError(reply);
-            return;
-        }
-        const QVariant wrapped = reply.arguments().value(0);
-        if (wrapped.metaType() != QMetaType::fromType<QDBusVariant>())
-            return;
-        Q_EMIT propertyChanged(propName, demarshalledValue(propName.toLatin1().constData(),
-                                                           qvariant_cast<QDBusVariant>(wrapped).variant()));
-    });
+    fetchProperties(invalidated);
 }
 
 QVariant YDBusExtendedAbstractInterface::demarshalledValue(const char *propname, const QVariant &wireValue) const

@@ -2,18 +2,24 @@
 
 #include <QDBusAbstractInterface>
 #include <QDBusConnection>
+#include <QHash>
+#include <QSet>
 #include <QVariant>
 
 #include <utility>
 
 class QDBusMessage;
+class QDBusServiceWatcher;
 
 namespace Ytk {
 namespace Core {
 
-// Proxy base for remote interfaces with properties: reads and writes go through
-// org.freedesktop.DBus.Properties, and its PropertiesChanged signal for this
-// interface becomes propertyChanged(name, value).
+// Proxy base for remote interfaces with properties. Property values live in a
+// cache: reads and writes go through org.freedesktop.DBus.Properties without
+// ever waiting, its PropertiesChanged signal for this interface becomes
+// propertyChanged(name, value), and when the service name gets a new owner
+// (a peer that starts late or restarts) every property read so far is read
+// again.
 class YDBusExtendedAbstractInterface : public QDBusAbstractInterface
 {
     Q_OBJECT
@@ -22,14 +28,31 @@ public:
                                    const QDBusConnection &connection, QObject *parent);
     ~YDBusExtendedAbstractInterface() override;
 
-    // Upper bound in milliseconds of every blocking property read. A hung peer
-    // must not freeze the caller's event loop for QtDBus's default 25 s.
-    static constexpr int PropertyTimeoutMs = 1000;
-    // The same bound, for callers that wait on a method reply.
-    static constexpr int BlockingCallTimeoutMs = PropertyTimeoutMs;
+    // Upper bound in milliseconds of a property read. Nothing waits for it;
+    // a peer that has not answered by then is taken as hung.
+    static constexpr int PropertyTimeoutMs = 3000;
+    // Upper bound of a wait on a method reply, for a caller that cannot go
+    // on without the answer. A hung peer must not freeze the caller's event
+    // loop for QtDBus's default 25 s.
+    static constexpr int BlockingCallTimeoutMs = 1000;
+
+    // Starts reading the named properties without waiting. Each answer goes
+    // into the cache through propertyChanged; every read ends with one
+    // propertyFetched. A property already being read is not asked twice.
+    void fetchProperties(const QStringList &names);
+    bool isFetching(const QString &propName) const { return m_fetching.contains(propName); }
+    // Whether the cache holds a value that the current owner of the service
+    // gave (in a reply or a notification).
+    bool isPropertyCached(const QString &propName) const { return m_cached.contains(propName); }
 
 Q_SIGNALS:
     void propertyChanged(const QString &propName, const QVariant &value);
+    // A read of fetchProperties or of a getter is over; answered is false for
+    // an error or no answer, and the cache is then left as it was.
+    void propertyFetched(const QString &propName, bool answered);
+    // The service name has a new owner. The properties read so far are being
+    // read again; what else the client knows of the peer it should ask anew.
+    void serviceStarted();
 
 protected:
     // value as T: as it is when it holds T, else converted by the meta-type
@@ -58,8 +81,9 @@ protected:
         return false;
     }
 
-    // The property's current value, or an empty variant when it has none
-    // (service absent, error reply, time-out, a value of another type).
+    // The cached value, or an empty variant while the service has given none.
+    // Never waits: the first access starts a read, whose answer arrives as
+    // propertyChanged.
     QVariant internalPropGet(const char *propname, void *propertyPtr);
     // Sends the new value to the service without waiting; a failure is logged.
     void internalPropSet(const char *propname, const QVariant &value, void *propertyPtr);
@@ -74,9 +98,18 @@ private Q_SLOTS:
 private:
     QVariant demarshalledValue(const char *propname, const QVariant &wireValue) const;
     bool isPropertyNotifySignal(const QMetaMethod &signal) const;
-    void fetchInvalidated(const QString &propName);
+    void fetchProperty(const QString &propName);
+    void onOwnerChanged(const QString &newOwner);
 
     bool m_propertiesChangedConnected = false;
+    QDBusServiceWatcher *m_serviceWatcher = nullptr;
+    // Reads in flight; a reply of an earlier owner's generation is dropped.
+    QSet<QString> m_fetching;
+    // Read at least once, answered or not, since the owner last changed: a
+    // getter does not ask again, so a client reacting to reads cannot loop.
+    QSet<QString> m_asked;
+    QSet<QString> m_cached;
+    quint64 m_ownerGeneration = 0;
 };
 
 } // namespace Core

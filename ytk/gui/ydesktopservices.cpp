@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusError>
+#include <QDBusPendingCallWatcher>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QMutex>
@@ -18,7 +20,6 @@ namespace {
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 const QString kFileManagerInterface = QStringLiteral("org.freedesktop.FileManager1");
-constexpr int kFileManagerTimeoutMs = 3000;
 
 struct SoundContext
 {
@@ -102,6 +103,15 @@ bool YDesktopServices::playSystemSoundEffect(SystemSoundEffect effect)
     return true;
 }
 
+static bool openUrlsOf(const QStringList &uris, const QDBusError &error)
+{
+    qDebug() << "file manager did not show folders:" << error.message();
+    bool ok = true;
+    for (const QString &uri : uris)
+        ok = QDesktopServices::openUrl(QUrl(uri)) && ok;
+    return ok;
+}
+
 bool YDesktopServices::showFolder(const QString &localFilePath, const QString &startupId)
 {
     return showFolders(QStringList { localFilePath }, startupId);
@@ -120,15 +130,24 @@ bool YDesktopServices::showFolders(const QStringList &localFilePaths, const QStr
     QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath,
                                                        kFileManagerInterface, QStringLiteral("ShowFolders"));
     call << uris << startupId;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kFileManagerTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return true;
-    qDebug() << "file manager did not show folders:" << reply.errorMessage();
-
-    bool ok = true;
-    for (const QString &uri : std::as_const(uris))
-        ok = QDesktopServices::openUrl(QUrl(uri)) && ok;
-    return ok;
+    // Not awaited: the reply only says whether to fall back, which can wait.
+    const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call);
+    if (pending.isFinished() && pending.isError())
+        return openUrlsOf(uris, pending.error());
+    auto *watcher = new QDBusPendingCallWatcher(pending, QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [uris](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        if (!w->isError())
+            return;
+        // A file manager too slow to answer may still show them: not twice.
+        const QDBusError::ErrorType type = w->error().type();
+        if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut) {
+            qDebug() << "file manager did not answer ShowFolders:" << w->error().message();
+            return;
+        }
+        openUrlsOf(uris, w->error());
+    });
+    return true;
 }
 
 } // namespace Gui

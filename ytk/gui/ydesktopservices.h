@@ -27,7 +27,9 @@ public:
     static bool playSystemSoundEffect(SystemSoundEffect effect);
     static QString soundEffectName(SystemSoundEffect effect);
 
-    // Asks the file manager to show the folder; falls back to opening its URL.
+    // Asks the file manager to show the folder without waiting for it; an
+    // error reply falls back to opening the folder's URL. True when the
+    // request went out (or, without a bus, the fallback opened them).
     static bool showFolder(const QString &localFilePath, const QString &startupId = QString());
     static bool showFolders(const QStringList &localFilePaths, const QString &startupId = QString());
 
