@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <yregularfile.h>
+
 #include "appitem.h"
 #include "appsmodel.h"
 
@@ -96,6 +98,11 @@ void FavoritedProxyModel::indexPositions()
 
 void FavoritedProxyModel::load()
 {
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "favorited.ini unreadable, using the default favourites")) {
+        m_favorites = defaultFavorites();
+        indexPositions();
+        return;
+    }
     QSettings settings(settingsFilePath(), QSettings::NativeFormat);
     if (settings.status() != QSettings::NoError)
         qWarning() << "favorited.ini unreadable, status" << settings.status();
@@ -135,6 +142,9 @@ void FavoritedProxyModel::load()
 
 void FavoritedProxyModel::save() const
 {
+    // Left as the user put it; the list holds for this session.
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "favorited.ini not written"))
+        return;
     QSettings settings(settingsFilePath(), QSettings::NativeFormat);
     settings.setValue(FavoritedKey, m_favorites);
     settings.sync();

@@ -38,9 +38,9 @@ bool writeSquare(const QString &path, const QColor &colour)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "PNG");
 }
 
-QColor pixelAt(const QPixmap &pixmap, int x, int y)
+QColor pixelAt(const QImage &image, int x, int y)
 {
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y);
+    return image.convertToFormat(QImage::Format_ARGB32).pixelColor(x, y);
 }
 
 QImage responseImage(QQuickImageResponse *response)
@@ -49,6 +49,16 @@ QImage responseImage(QQuickImageResponse *response)
     const QImage image = factory ? factory->image() : QImage();
     delete factory;
     return image;
+}
+
+// What an asynchronous provider hands over for one request, once finished.
+QImage requestImage(QQuickAsyncImageProvider &provider, const QString &id, const QSize &requested)
+{
+    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, requested));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    if (!finished.wait(5000) && finished.isEmpty())
+        return QImage();
+    return responseImage(response.get());
 }
 
 } // namespace
@@ -110,23 +120,21 @@ void TestImageProviders::appIcon_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QSize>("requested");
-    QTest::addColumn<QSize>("outParameter");
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("colour");
 
-    QTest::newRow("theme and theme icon, no size") << "AnyTheme/startgrid-probe" << QSize() << QSize() << 64 << "startgrid-probe";
-    QTest::newRow("no theme segment") << "startgrid-probe" << QSize() << QSize() << 64 << "startgrid-probe";
-    QTest::newRow("absolute path after theme") << "bloom/@red" << QSize() << QSize() << 64 << "red";
-    QTest::newRow("requested 24") << "bloom/@blue" << QSize(24, 24) << QSize() << 24 << "blue";
-    QTest::newRow("requested 100") << "bloom/@blue" << QSize(100, 100) << QSize() << 128 << "blue";
-    QTest::newRow("size from out-parameter") << "bloom/@green" << QSize(-1, 20) << QSize(32, 32) << 32 << "green";
+    QTest::newRow("theme and theme icon, no size") << "AnyTheme/startgrid-probe" << QSize() << 64 << "startgrid-probe";
+    QTest::newRow("no theme segment") << "startgrid-probe" << QSize() << 64 << "startgrid-probe";
+    QTest::newRow("absolute path after theme") << "bloom/@red" << QSize() << 64 << "red";
+    QTest::newRow("requested 24") << "bloom/@blue" << QSize(24, 24) << 24 << "blue";
+    QTest::newRow("requested 100") << "bloom/@blue" << QSize(100, 100) << 128 << "blue";
+    QTest::newRow("half a size takes the default") << "bloom/@green" << QSize(-1, 20) << 64 << "green";
 }
 
 void TestImageProviders::appIcon()
 {
     QFETCH(QString, id);
     QFETCH(QSize, requested);
-    QFETCH(QSize, outParameter);
     QFETCH(int, side);
     QFETCH(QString, colour);
 
@@ -135,11 +143,9 @@ void TestImageProviders::appIcon()
         id += QStringLiteral(".png");
 
     LauncherAppIconProvider provider;
-    QSize size = outParameter;
-    const QPixmap pixmap = provider.requestPixmap(id, &size, requested);
-    QCOMPARE(pixmap.size(), QSize(side, side));
-    QCOMPARE(size, outParameter);
-    QCOMPARE(pixelAt(pixmap, side / 2, side / 2), colours().value(colour));
+    const QImage image = requestImage(provider, id, requested);
+    QCOMPARE(image.size(), QSize(side, side));
+    QCOMPARE(pixelAt(image, side / 2, side / 2), colours().value(colour));
 }
 
 void TestImageProviders::folderIcon_data()
@@ -168,8 +174,7 @@ void TestImageProviders::folderIcon()
     QFETCH(int, side);
 
     LauncherFolderIconProvider provider;
-    QSize size;
-    const QPixmap pixmap = provider.requestPixmap(names(icons), &size, requested);
+    const QImage pixmap = requestImage(provider, names(icons), requested);
     QCOMPARE(pixmap.size(), canvas);
     QCOMPARE(pixmap.devicePixelRatio(), 1.0);
 
