@@ -52,8 +52,12 @@ namespace {
 void resolveOnGuiThread(const std::shared_ptr<IconRequest> &request, int index, const IconUtils::IconSource &source,
                         int side, qreal ratio)
 {
+    // Gone only while the process ends; the response then never finishes.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        app,
         [request, index, source, side, ratio] {
             QImage icon = source.kind == IconUtils::IconSource::Theme
                 ? IconUtils::themeIconImage(source.name, side) : QImage();
