@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <yregularfile.h>
+
 namespace {
 const QString kUseRegularWindow = QStringLiteral("useRegularWindow");
 const QString kAvoidLaunchApp = QStringLiteral("avoidLaunchApp");
@@ -18,13 +20,15 @@ DebugHelper &DebugHelper::instance()
 
 DebugHelper::DebugHelper(QObject *parent)
     : QObject(parent)
-    , m_settings(new QSettings(settingsFilePath(), QSettings::NativeFormat, this))
 {
-    m_useRegularWindow = m_settings->value(kUseRegularWindow, false).toBool();
-    m_avoidLaunchApp = m_settings->value(kAvoidLaunchApp, false).toBool();
-    m_avoidHideWindow = m_settings->value(kAvoidHideWindow, false).toBool();
-    if (m_settings->status() != QSettings::NoError)
-        qWarning() << "debug.ini not usable, using defaults:" << m_settings->fileName();
+    if (Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "debug.ini not usable, using defaults")) {
+        m_settings = new QSettings(settingsFilePath(), QSettings::NativeFormat, this);
+        m_useRegularWindow = m_settings->value(kUseRegularWindow, false).toBool();
+        m_avoidLaunchApp = m_settings->value(kAvoidLaunchApp, false).toBool();
+        m_avoidHideWindow = m_settings->value(kAvoidHideWindow, false).toBool();
+        if (m_settings->status() != QSettings::NoError)
+            qWarning() << "debug.ini not usable, using defaults:" << m_settings->fileName();
+    }
 
     connect(this, &DebugHelper::onUseRegularWindowChanged, this, [this](bool v) { store(kUseRegularWindow, v); });
     connect(this, &DebugHelper::onAvoidLaunchAppChanged, this, [this](bool v) { store(kAvoidLaunchApp, v); });
@@ -73,6 +77,11 @@ void DebugHelper::setAvoidHideWindow(bool value)
 
 void DebugHelper::store(const QString &key, bool value)
 {
+    // The store reads its file again on every write: never once it is no plain file.
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "debug.ini could not be written"))
+        return;
+    if (!m_settings)
+        m_settings = new QSettings(settingsFilePath(), QSettings::NativeFormat, this);
     m_settings->setValue(key, value);
     // Written at once so a crash or kill loses nothing.
     m_settings->sync();

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <yguiapplicationhelper.h>
+#include <yregularfile.h>
 
 namespace {
 const QString kFrameKey = QStringLiteral("current_frame");
@@ -59,7 +60,8 @@ LauncherController::LauncherController(QObject *parent)
     if (!QDir().mkpath(configDir))
         qWarning() << "cannot create the configuration directory:" << configDir;
 
-    {
+    m_currentFrame = kWindowedFrame;
+    if (Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "settings.ini access error, using defaults")) {
         QSettings settings(settingsFilePath(), QSettings::NativeFormat);
         m_currentFrame = settings.value(kFrameKey, kWindowedFrame).toString();
         reportSettingsStatus(settings, "settings.ini");
@@ -105,11 +107,14 @@ void LauncherController::setCurrentFrame(const QString &frame)
 {
     if (frame == m_currentFrame)
         return;
-    QSettings settings(settingsFilePath(), QSettings::NativeFormat);
-    settings.setValue(kFrameKey, frame);
     m_currentFrame = frame;
     m_timer->start();
     Q_EMIT currentFrameChanged();
+    // Whatever else stands at the path is left as it is; the frame holds for this session.
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "settings.ini access error, not written"))
+        return;
+    QSettings settings(settingsFilePath(), QSettings::NativeFormat);
+    settings.setValue(kFrameKey, frame);
     settings.sync();
     reportSettingsStatus(settings, "settings.ini");
 }

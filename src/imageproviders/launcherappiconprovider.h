@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QQuickImageProvider>
+#include <QQuickAsyncImageProvider>
 
-// "image://app-icon/<theme>/<icon name>": an application icon from the theme lookup.
-class LauncherAppIconProvider : public QQuickImageProvider
+// "image://app-icon/<theme>/<icon name>": an application icon from the theme
+// lookup, a file or a data URL; files are never read on the GUI thread.
+class LauncherAppIconProvider : public QQuickAsyncImageProvider
 {
 public:
     LauncherAppIconProvider();
 
-    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+    QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 };

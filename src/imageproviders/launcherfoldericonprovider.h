@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QQuickImageProvider>
+#include <QQuickAsyncImageProvider>
 
 // "image://folder-icon/<name>:<name>:...": up to four application icons in a
-// two by two grid on a translucent rounded square.
-class LauncherFolderIconProvider : public QQuickImageProvider
+// two by two grid on a translucent rounded square, loaded as app icons are.
+class LauncherFolderIconProvider : public QQuickAsyncImageProvider
 {
 public:
     LauncherFolderIconProvider();
 
-    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+    QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 };

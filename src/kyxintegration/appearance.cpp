@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <yregularfile.h>
 
 namespace {
 
@@ -79,7 +82,12 @@ QString Appearance::blurhashOfFile(const QUrl &url)
     if (path.isEmpty())
         return {};
 
-    QImageReader reader(path);
+    // A FIFO or device named as the wallpaper would hold this worker for good.
+    QFile file;
+    if (Ytk::Core::YRegularFile::open(file, path, Ytk::Core::YRegularFile::WallpaperLimit, "wallpaper not read")
+        != Ytk::Core::YRegularFile::Regular)
+        return {};
+    QImageReader reader(&file);
     reader.setAllocationLimit(MaxWallpaperAllocationMB);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxWallpaperPixels) {

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <yregularfile.h>
+
 #include "appitem.h"
 #include "appsmodel.h"
 #include "messagefloodguard.h"
@@ -97,6 +99,11 @@ void FavoritedProxyModel::indexPositions()
 
 void FavoritedProxyModel::load()
 {
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "favorited.ini unreadable, using the default favourites")) {
+        m_favorites = defaultFavorites();
+        indexPositions();
+        return;
+    }
     // The settings store warns once per unreadable value, and so do we.
     const MessageFloodGuard flood(QStringLiteral("favorited.ini"));
     QSettings settings(settingsFilePath(), QSettings::NativeFormat);
@@ -141,6 +148,9 @@ void FavoritedProxyModel::load()
 
 void FavoritedProxyModel::save() const
 {
+    // Left as the user put it; the list holds for this session.
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "favorited.ini not written"))
+        return;
     // Writing parses every other key of the file too.
     const MessageFloodGuard flood(QStringLiteral("favorited.ini"));
     QSettings settings(settingsFilePath(), QSettings::NativeFormat);

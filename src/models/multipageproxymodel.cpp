@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <yregularfile.h>
+
 #include "appitem.h"
 #include "appsmodel.h"
 #include "categoryutils.h"
@@ -456,6 +458,10 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
             qWarning().noquote() << "item arrangement:" << what.left(200);
     };
 
+    // Neither read nor, later, written over: the grid starts from the catalogue.
+    if (!Ytk::Core::YRegularFile::mayStore(m_settingsFile, "item arrangement"))
+        return;
+
     // A crash inside the settings store's lock can leave an empty lock file,
     // which the store itself would wait 30 s for before breaking it.
     QLockFile lock(m_settingsFile + QStringLiteral(".lock"));
@@ -635,6 +641,8 @@ bool MultipageProxyModel::backUpUnreadableFile()
 
 void MultipageProxyModel::saveItemArrangementToUserData()
 {
+    if (!Ytk::Core::YRegularFile::mayStore(m_settingsFile, "item arrangement not saved"))
+        return;
     if (m_backupPending) {
         // Never write over a file we could not read without keeping it.
         if (!backUpUnreadableFile()) {

@@ -4,7 +4,7 @@
 
 #include <yicon.h>
 #include <yicontheme.h>
-#include <ysvgrenderer.h>
+#include <yregularfile.h>
 
 #include <QDebug>
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSvgRenderer>
 
 #include <private/qiconloader_p.h>
 
@@ -29,6 +30,7 @@ namespace {
 
 const QString CalendarIconName = QStringLiteral("kyx-calendar-dynamic");
 const QString FallbackIcon = QStringLiteral(":/images/application-x-desktop.svg");
+const char IconFileContext[] = "icon file not read";
 
 struct CalendarTables
 {
@@ -139,19 +141,28 @@ int perfectIconSize(int size)
     return 256;
 }
 
+static QImage renderSvgImage(const QByteArray &document, int side)
+{
+    if (side <= 0)
+        return QImage();
+    QSvgRenderer renderer(document);
+    if (!renderer.isValid())
+        return QImage();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(0, 0, side, side));
+    painter.end();
+    return image;
+}
+
 QPixmap renderSvg(const QString &filePath, int side)
 {
-    if (side <= 0 || !QFile::exists(filePath))
+    if (side <= 0)
         return QPixmap();
-
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    Ytk::Gui::YSvgRenderer renderer(filePath);
-    renderer.render(&painter);
-    painter.end();
-    return pixmap;
+    return QPixmap::fromImage(renderSvgImage(
+        Ytk::Core::YRegularFile::read(filePath, Ytk::Core::YRegularFile::IconLimit, nullptr, IconFileContext), side));
 }
 
 void tryUpdateIconCache()
@@ -163,62 +174,90 @@ void tryUpdateIconCache()
     loader->setThemeSearchPath(loader->themeSearchPaths());
 }
 
-bool getThemeIcon(QPixmap &pixmap, const QString &iconName, int size)
+int iconSide(int size, qreal ratio)
 {
-    QString name = iconName;
-    if (name == CalendarIconName) {
+    return qRound(perfectIconSize(size) * ratio);
+}
+
+bool isThemeName(const QString &iconName)
+{
+    return iconName != CalendarIconName && !iconName.startsWith(QLatin1String("data:image/"))
+        && !iconName.contains(QLatin1Char('/'));
+}
+
+IconSource iconSource(const QString &iconName)
+{
+    if (iconName == CalendarIconName) {
         // One reading of the date for the file name and its content, so a
         // lookup across midnight cannot file today's page under yesterday.
         const QDate today = QDate::currentDate();
         const QString path = calendarIconPath(today);
         if (createCalendarIcon(path, today))
-            name = path;
+            return { IconSource::File, path };
+        return { IconSource::Theme, iconName };
     }
+    if (iconName.startsWith(QLatin1String("data:image/")))
+        return { IconSource::Data, iconName };
+    // A bare name is a theme name, never a file in whatever directory we run in.
+    if (iconName.contains(QLatin1Char('/')))
+        return { IconSource::File, iconName };
+    return { IconSource::Theme, iconName };
+}
 
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const int side = qRound(perfectIconSize(size) * ratio);
-
-    if (name.isEmpty())
-        return true;
-
-    QPixmap image;
-    bool found = false;
-
-    if (name.startsWith(QLatin1String("data:image/"))) {
-        const QStringList parts = name.split(QStringLiteral("base64,"), Qt::KeepEmptyParts, Qt::CaseSensitive);
-        if (parts.size() == 2) {
-            const QImage decoded = QImage::fromData(QByteArray::fromBase64(parts.at(1).toLatin1()));
-            if (!decoded.isNull()) {
-                image = QPixmap::fromImage(decoded);
-                found = true;
-            }
-        }
+QImage readIconSource(const IconSource &source, int side, qreal ratio)
+{
+    if (source.kind == IconSource::Data) {
+        const QStringList parts = source.name.split(QStringLiteral("base64,"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+        if (parts.size() != 2)
+            return QImage();
+        return QImage::fromData(QByteArray::fromBase64(parts.at(1).toLatin1()));
     }
-
-    if (!found && QFile::exists(name)) {
-        image = name.endsWith(QLatin1String(".svg"), Qt::CaseSensitive)
-            ? renderSvg(name, side)
-            : Ytk::Gui::YIcon::loadNxPixmap(name);
-        found = !image.isNull();
+    if (source.kind != IconSource::File)
+        return QImage();
+    if (source.name.endsWith(QLatin1String(".svg"), Qt::CaseSensitive)) {
+        return renderSvgImage(Ytk::Core::YRegularFile::read(source.name, Ytk::Core::YRegularFile::IconLimit,
+                                                            nullptr, IconFileContext),
+                              side);
     }
+    return Ytk::Gui::YIcon::loadNxImage(source.name, ratio);
+}
 
-    if (!found) {
-        const QIcon icon = Ytk::Gui::YIconTheme::findQIcon(name);
-        if (!icon.isNull() && !icon.name().isEmpty()) {
-            image = icon.pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off);
-            found = true;
-        }
-    }
+QImage themeIconImage(const QString &name, int side)
+{
+    const QIcon icon = Ytk::Gui::YIconTheme::findQIcon(name);
+    if (icon.isNull() || icon.name().isEmpty())
+        return QImage();
+    return icon.pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off).toImage();
+}
 
-    if (!found) {
-        image = QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off);
-        qWarning() << "It fallbacks to default icon for [" << name << "].";
-    }
+QImage fallbackIconImage(const QString &name, int side)
+{
+    qWarning() << "It fallbacks to default icon for [" << name << "].";
+    return QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off).toImage();
+}
 
+QImage finishIcon(QImage image, int side, qreal ratio)
+{
     if (!image.isNull())
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
-    pixmap = image;
+    return image;
+}
+
+bool getThemeIcon(QPixmap &pixmap, const QString &iconName, int size)
+{
+    if (iconName.isEmpty())
+        return true;
+
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int side = iconSide(size, ratio);
+    const IconSource source = iconSource(iconName);
+    QImage image = source.kind == IconSource::Theme ? themeIconImage(source.name, side)
+                                                    : readIconSource(source, side, ratio);
+    const bool found = !image.isNull();
+    if (!found)
+        image = fallbackIconImage(source.name, side);
+    pixmap = QPixmap::fromImage(finishIcon(std::move(image), side, ratio));
     return found;
 }
 

@@ -1,10 +1,15 @@
 #include "appearance.h"
 #include "blurhash.h"
+#include "gateimage.h"
+#include "../common/fifoguard.h"
+
+#include <yregularfile.h>
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -14,7 +19,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,7 +137,8 @@ private:
     // Waits until the client has handled every reply sent so far and every encoding it started has ended.
     void settle();
     void refresh() { Q_EMIT m_standIn.Changed(QStringLiteral("allwallpaperuris"), QString()); }
-    void openFifoForWriting(bool feed);
+    // Lets the encoding that waits at the gate through, once one does.
+    void releaseSlowRead();
 
     QTemporaryDir m_dir;
     QDBusConnection m_standInBus{QString()};
@@ -175,9 +180,21 @@ void TestAppearance::initTestCase()
                + QByteArray("\0\0\0\x02", 4) + idat + crc32BigEndian(idat));
     huge.close();
 
-    // One encoding may sit on the pipe while the next one runs.
+    // One encoding may sit at the gate while the next one runs.
     QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
-    QVERIFY(mkfifo(QFile::encodeName(file("slow.png")).constData(), 0600) == 0);
+    QFile second(file("second.png"));
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QFile slow(file("slow.gate"));
+    QVERIFY(slow.open(QIODevice::WriteOnly));
+    slow.write(GateImage::wrap(second.readAll()));
+    slow.close();
+    // Special files in the wallpaper's place.
+    QVERIFY(mkfifo(QFile::encodeName(file("fifo.png")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file("zero.png")));
+    QFile oversize(file("oversize.png"));
+    QVERIFY(oversize.open(QIODevice::WriteOnly));
+    QVERIFY(oversize.resize(Ytk::Core::YRegularFile::WallpaperLimit + 1));
+    oversize.close();
 
     m_standInBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("standin"));
     QVERIFY(m_standInBus.isConnected());
@@ -196,9 +213,9 @@ void TestAppearance::init()
 void TestAppearance::cleanup()
 {
     m_appearance.reset();
-    // An encoding still waiting on the pipe gets an empty one and ends.
+    // An encoding still waiting at the gate is let through and ends.
     while (!QThreadPool::globalInstance()->waitForDone(50))
-        openFifoForWriting(false);
+        GateImage::release(GateImage::waiting());
 }
 
 void TestAppearance::settle()
@@ -211,23 +228,10 @@ void TestAppearance::settle()
     QCoreApplication::sendPostedEvents();
 }
 
-void TestAppearance::openFifoForWriting(bool feed)
+void TestAppearance::releaseSlowRead()
 {
-    const QByteArray path = QFile::encodeName(file("slow.png"));
-    int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-    if (!feed) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    // Only opens once the encoding task sits on the other end.
-    QTRY_VERIFY((fd >= 0) || (fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK)) >= 0);
-    ::fcntl(fd, F_SETFL, 0);
-    QFile png(file("second.png"));
-    QVERIFY(png.open(QIODevice::ReadOnly));
-    const QByteArray bytes = png.readAll();
-    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    ::close(fd);
+    QTRY_COMPARE(GateImage::waiting(), 1);
+    GateImage::release();
 }
 
 void TestAppearance::imageFormats_data()
@@ -282,6 +286,9 @@ void TestAppearance::badWallpaperKeepsHash_data()
     QTest::newRow("empty reply") << "";
     QTest::newRow("missing file") << url("missing.png");
     QTest::newRow("directory") << QUrl::fromLocalFile(m_dir.path()).toString();
+    QTest::newRow("FIFO") << url("fifo.png");
+    QTest::newRow("link to /dev/zero") << url("zero.png");
+    QTest::newRow("larger than any wallpaper") << url("oversize.png");
     QTest::newRow("corrupt image") << url("corrupt.png");
     QTest::newRow("truncated image") << url("truncated.png");
     QTest::newRow("enormous declared size") << url("huge.png");
@@ -298,14 +305,20 @@ void TestAppearance::badWallpaperKeepsHash()
     const QString first = expectedHash(file("first.png"));
     QTRY_COMPARE(m_appearance->wallpaperBlurhash(), first);
 
+    // A FIFO opened by mistake would hold the encoding, and settle() with it.
+    const FifoGuard guard({ file("fifo.png") }, 8000);
     m_standIn.answer = answer;
     if (answer == QLatin1String("error"))
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot get wallpaper from dbus:.*no wallpaper today")));
     if (answer.endsWith(QLatin1String("huge.png")))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^wallpaper too large to encode:")));
+    QElapsedTimer clock;
+    clock.start();
     refresh();
     QTRY_COMPARE(m_standIn.monitors.size(), 2);
     settle();
+    // Refused at once, never read until the guard steps in.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_appearance->wallpaperBlurhash(), first);
     QCOMPARE(changed.size(), 1);
 }
@@ -326,13 +339,14 @@ void TestAppearance::sameHashStillNotifies()
 
 void TestAppearance::newestRequestWins()
 {
-    // The first wallpaper is a pipe: its encoding waits until the test feeds it
-    // with the second picture, as this probe shows.
-    QFuture<QString> probe = QtConcurrent::run(&Appearance::blurhashOfFile, QUrl(url("slow.png")));
-    openFifoForWriting(true);
+    // The first wallpaper reads as from a mount that stopped answering: its
+    // encoding waits until the test lets it end with the second picture, as
+    // this probe shows.
+    QFuture<QString> probe = QtConcurrent::run(&Appearance::blurhashOfFile, QUrl(url("slow.gate")));
+    releaseSlowRead();
     QCOMPARE(probe.result(), expectedHash(file("second.png")));
 
-    m_standIn.answer = url("slow.png");
+    m_standIn.answer = url("slow.gate");
     m_appearance = std::make_unique<Appearance>();
     QSignalSpy changed(m_appearance.get(), &Appearance::wallpaperBlurhashChanged);
     QTRY_COMPARE(m_standIn.monitors.size(), 1);
@@ -343,7 +357,7 @@ void TestAppearance::newestRequestWins()
     QCOMPARE(changed.size(), 1);
 
     // The older encoding now ends with a different picture; nobody listens.
-    openFifoForWriting(true);
+    releaseSlowRead();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();

@@ -1,10 +1,13 @@
 #include "asyncimageresponserunnable.h"
 #include "blurhash.h"
+#include "gateimage.h"
 #include "blurhashimageprovider.h"
 #include "launcherappiconprovider.h"
 #include "launcherfoldericonprovider.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -38,9 +42,22 @@ bool writeSquare(const QString &path, const QColor &colour)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "PNG");
 }
 
-QColor pixelAt(const QPixmap &pixmap, int x, int y)
+// The same square behind the gate: read as from a mount that stopped answering.
+bool writeStuckSquare(const QString &path, const QColor &colour)
 {
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y);
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(GateImage::wrap(png)) > 0;
+}
+
+QColor pixelAt(const QImage &image, int x, int y)
+{
+    return image.convertToFormat(QImage::Format_ARGB32).pixelColor(x, y);
 }
 
 QImage responseImage(QQuickImageResponse *response)
@@ -49,6 +66,16 @@ QImage responseImage(QQuickImageResponse *response)
     const QImage image = factory ? factory->image() : QImage();
     delete factory;
     return image;
+}
+
+// What an asynchronous provider hands over for one request, once finished.
+QImage requestImage(QQuickAsyncImageProvider &provider, const QString &id, const QSize &requested)
+{
+    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, requested));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    if (!finished.wait(5000) && finished.isEmpty())
+        return QImage();
+    return responseImage(response.get());
 }
 
 } // namespace
@@ -72,6 +99,8 @@ private Q_SLOTS:
 
     void throughEngine_data();
     void throughEngine();
+    void stuckFileLeavesGuiFree_data();
+    void stuckFileLeavesGuiFree();
 
 private:
     QString iconPath(const QString &name) const { return m_icons.filePath(name + QStringLiteral(".png")); }
@@ -85,6 +114,7 @@ void TestImageProviders::initTestCase()
     QVERIFY(m_icons.isValid());
     for (auto it = colours().cbegin(); it != colours().cend(); ++it)
         QVERIFY(writeSquare(iconPath(it.key()), it.value()));
+    QVERIFY(writeStuckSquare(m_icons.filePath(QStringLiteral("stuck.gate")), Qt::cyan));
 
     // A theme icon under the user's data directory, in the fallback theme.
     const QString hicolor = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icons/hicolor");
@@ -110,23 +140,21 @@ void TestImageProviders::appIcon_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QSize>("requested");
-    QTest::addColumn<QSize>("outParameter");
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("colour");
 
-    QTest::newRow("theme and theme icon, no size") << "AnyTheme/startgrid-probe" << QSize() << QSize() << 64 << "startgrid-probe";
-    QTest::newRow("no theme segment") << "startgrid-probe" << QSize() << QSize() << 64 << "startgrid-probe";
-    QTest::newRow("absolute path after theme") << "bloom/@red" << QSize() << QSize() << 64 << "red";
-    QTest::newRow("requested 24") << "bloom/@blue" << QSize(24, 24) << QSize() << 24 << "blue";
-    QTest::newRow("requested 100") << "bloom/@blue" << QSize(100, 100) << QSize() << 128 << "blue";
-    QTest::newRow("size from out-parameter") << "bloom/@green" << QSize(-1, 20) << QSize(32, 32) << 32 << "green";
+    QTest::newRow("theme and theme icon, no size") << "AnyTheme/startgrid-probe" << QSize() << 64 << "startgrid-probe";
+    QTest::newRow("no theme segment") << "startgrid-probe" << QSize() << 64 << "startgrid-probe";
+    QTest::newRow("absolute path after theme") << "bloom/@red" << QSize() << 64 << "red";
+    QTest::newRow("requested 24") << "bloom/@blue" << QSize(24, 24) << 24 << "blue";
+    QTest::newRow("requested 100") << "bloom/@blue" << QSize(100, 100) << 128 << "blue";
+    QTest::newRow("half a size takes the default") << "bloom/@green" << QSize(-1, 20) << 64 << "green";
 }
 
 void TestImageProviders::appIcon()
 {
     QFETCH(QString, id);
     QFETCH(QSize, requested);
-    QFETCH(QSize, outParameter);
     QFETCH(int, side);
     QFETCH(QString, colour);
 
@@ -135,11 +163,9 @@ void TestImageProviders::appIcon()
         id += QStringLiteral(".png");
 
     LauncherAppIconProvider provider;
-    QSize size = outParameter;
-    const QPixmap pixmap = provider.requestPixmap(id, &size, requested);
-    QCOMPARE(pixmap.size(), QSize(side, side));
-    QCOMPARE(size, outParameter);
-    QCOMPARE(pixelAt(pixmap, side / 2, side / 2), colours().value(colour));
+    const QImage image = requestImage(provider, id, requested);
+    QCOMPARE(image.size(), QSize(side, side));
+    QCOMPARE(pixelAt(image, side / 2, side / 2), colours().value(colour));
 }
 
 void TestImageProviders::folderIcon_data()
@@ -168,8 +194,7 @@ void TestImageProviders::folderIcon()
     QFETCH(int, side);
 
     LauncherFolderIconProvider provider;
-    QSize size;
-    const QPixmap pixmap = provider.requestPixmap(names(icons), &size, requested);
+    const QImage pixmap = requestImage(provider, names(icons), requested);
     QCOMPARE(pixmap.size(), canvas);
     QCOMPARE(pixmap.devicePixelRatio(), 1.0);
 
@@ -299,6 +324,62 @@ void TestImageProviders::throughEngine()
     QTRY_COMPARE(image->property("status").toInt(), Ready);
     const QSize shown(image->property("implicitWidth").toInt(), image->property("implicitHeight").toInt());
     QCOMPARE(shown, implicitSize.isEmpty() ? QSize(0, 0) : implicitSize);
+}
+
+void TestImageProviders::stuckFileLeavesGuiFree_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QPoint>("probe"); // where the stuck icon shows once read
+
+    QTest::newRow("app icon") << "image://app-icon/AnyTheme/@stuck.gate" << QPoint(32, 32);
+    QTest::newRow("folder icon") << "image://folder-icon/startgrid-probe:@stuck.gate" << QPoint(45, 15);
+}
+
+// A file whose read does not come back holds a reader thread, never the GUI
+// thread: it keeps ticking, and the icon shows once the read ends.
+void TestImageProviders::stuckFileLeavesGuiFree()
+{
+    QFETCH(QString, source);
+    QFETCH(QPoint, probe);
+    source.replace(QLatin1Char('@'), m_icons.path() + QLatin1Char('/'));
+
+    QQmlEngine engine;
+    engine.addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
+    engine.addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
+    QQmlComponent component(&engine);
+    // As the launcher's icons ask: not asynchronous.
+    component.setData("import QtQuick\nImage { cache: false; asynchronous: false; sourceSize: \"64x64\" }", QUrl());
+    std::unique_ptr<QObject> image(component.create());
+    QVERIFY2(image, qPrintable(component.errorString()));
+
+    // Ticks every 10 ms; the longest gap shows any wait on the GUI thread.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer pinger;
+    pinger.setInterval(10);
+    connect(&pinger, &QTimer::timeout, this, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    sinceTick.start();
+    pinger.start();
+
+    image->setProperty("source", QUrl(source));
+    QTRY_COMPARE(GateImage::waiting(), 1);
+    QTest::qWait(300);
+    const int Loading = 2;
+    QCOMPARE(image->property("status").toInt(), Loading);
+    GateImage::release();
+    const int Ready = 1;
+    QTRY_COMPARE(image->property("status").toInt(), Ready);
+    pinger.stop();
+    QVERIFY2(longestGap < 100, qPrintable(QStringLiteral("the GUI thread stood still for %1 ms").arg(longestGap)));
+
+    // Once through, the request gives what the stuck file held.
+    const QUrl url(source);
+    auto *provider = static_cast<QQuickAsyncImageProvider *>(engine.imageProvider(url.host()));
+    GateImage::release();
+    const QImage shown = requestImage(*provider, source.section(QLatin1Char('/'), 3, -1), QSize(64, 64));
+    QCOMPARE(pixelAt(shown, probe.x(), probe.y()), QColor(Qt::cyan));
 }
 
 QTEST_MAIN(TestImageProviders)

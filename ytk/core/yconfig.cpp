@@ -1,8 +1,7 @@
 #include "yconfig.h"
+#include "yregularfile.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -52,17 +51,16 @@ QVariant YConfig::value(const QString &key, const QVariant &fallback) const
         return fallback;
     }
     for (const QString &path : searchFiles()) {
-        QFile file(path);
-        if (!file.exists()) {
+        YRegularFile::Status status = YRegularFile::Missing;
+        const QByteArray contents = YRegularFile::read(path, YRegularFile::SchemaLimit, &status, "config file unreadable");
+        if (status == YRegularFile::Missing) {
             qDebug() << "config file missing:" << path;
             continue;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning() << "config file unreadable:" << path << file.errorString();
+        if (status != YRegularFile::Regular)
             continue;
-        }
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(contents, &error);
         if (error.error != QJsonParseError::NoError) {
             qWarning() << "config file invalid:" << path << error.errorString() << "at offset" << error.offset;
             continue;

@@ -1,14 +1,22 @@
 #include "yicon.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QIcon>
 #include <QDebug>
 
+#include <yregularfile.h>
+
 namespace Ytk {
 namespace Gui {
+
+using Ytk::Core::YRegularFile;
+
+namespace {
+const char FileContext[] = "icon file not read";
+}
 
 QPixmap YIcon::loadNxPixmap(const QString &path)
 {
@@ -18,28 +26,34 @@ QPixmap YIcon::loadNxPixmap(const QString &path)
 
 QPixmap YIcon::loadNxPixmap(const QString &path, qreal devicePixelRatio)
 {
+    return QPixmap::fromImage(loadNxImage(path, devicePixelRatio));
+}
+
+QImage YIcon::loadNxImage(const QString &path, qreal devicePixelRatio)
+{
     if (path.isEmpty())
-        return QPixmap();
+        return QImage();
 
     qreal sourceRatio = 1.0;
-    QString file = qt_findAtNxFile(path, devicePixelRatio, &sourceRatio);
-    if (!QFileInfo(file).isFile()) {
-        if (!QFileInfo(path).isFile())
-            return QPixmap();
-        file = path;
+    const QString variant = qt_findAtNxFile(path, devicePixelRatio, &sourceRatio);
+    QFile file;
+    YRegularFile::Status status = YRegularFile::open(file, variant, YRegularFile::IconLimit, FileContext);
+    if (status != YRegularFile::Regular && variant != path) {
         sourceRatio = 1.0;
+        status = YRegularFile::open(file, path, YRegularFile::IconLimit, FileContext);
     }
+    if (status != YRegularFile::Regular)
+        return QImage();
 
-    QImageReader reader(file);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) {
-        qDebug() << "Failed to load image" << file << reader.errorString();
-        return QPixmap();
+        qDebug() << "Failed to load image" << file.fileName() << reader.errorString();
+        return QImage();
     }
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(sourceRatio);
-    return pixmap;
+    image.setDevicePixelRatio(sourceRatio);
+    return image;
 }
 
 } // namespace Gui

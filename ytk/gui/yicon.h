@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -15,6 +16,9 @@ public:
     static QPixmap loadNxPixmap(const QString &path);
     // Same for an explicit target ratio.
     static QPixmap loadNxPixmap(const QString &path, qreal devicePixelRatio);
+    // The same as an image, safe on any thread. Only regular files of icon
+    // size are opened; anything else is logged and gives a null image.
+    static QImage loadNxImage(const QString &path, qreal devicePixelRatio);
 };
 
 } // namespace Gui
