@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -7,6 +8,10 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +33,7 @@ private Q_SLOTS:
     void existingFileMadePrivate();
     void plantedLinkNotFollowed();
     void unusableFileSaidOnceOnConsole();
+    void fifoAsLogFileRefused();
 
 private:
     static QStringList lines(const QString &path);
@@ -209,6 +215,48 @@ void tst_YLogManager::unusableFileSaidOnceOnConsole()
     const QStringList l = lines(path);
     QCOMPARE(l.size(), 1);
     QVERIFY(l.at(0).endsWith(QLatin1String("line once the link is gone")));
+}
+
+void tst_YLogManager::fifoAsLogFileRefused()
+{
+    useApplication(QStringLiteral("fifo"));
+    const QString path = YLogManager::logFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    // Should the open block after all, a reader appearing late frees it and
+    // the test fails on its timing instead of hanging.
+    std::atomic<bool> done { false };
+    std::thread rescue([&] {
+        for (int i = 0; i < 150 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!done) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+
+    QTemporaryFile console;
+    QVERIFY(console.open());
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(console.handle(), STDERR_FILENO);
+    YLogManager::registerConsoleAppender();
+    QElapsedTimer timer;
+    timer.start();
+    qWarning("line while the log file is a fifo");
+    const qint64 elapsed = timer.elapsed();
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    done = true;
+    rescue.join();
+
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY(console.seek(0));
+    const QString said = QString::fromLocal8Bit(console.readAll());
+    QCOMPARE(said.count(QStringLiteral("log file not usable, file logging stopped: ") + path), 1);
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 QTEST_GUILESS_MAIN(tst_YLogManager)

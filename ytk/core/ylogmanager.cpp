@@ -146,10 +146,17 @@ bool openFile(LogState &s, const QString &path)
     const QByteArray native = QFile::encodeName(path);
     // No symlink following: the cache directory is the user's, but a planted
     // link must not make us append to some other file.
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Non-blocking: a FIFO planted as the log file must not hang the first log line.
+    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat st {};
+    int error = errno;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        error = EINVAL;
+    }
     if (fd < 0) {
         // Said once on the other appenders, else the file just stops without a word.
-        const int error = errno;
         if (s.failedPath != path) {
             s.failedPath = path;
             const QString text = QStringLiteral("log file not usable, file logging stopped: %1 (%2)")
@@ -163,8 +170,7 @@ bool openFile(LogState &s, const QString &path)
     }
     s.failedPath.clear();
     ::fchmod(fd, 0600);
-    struct stat st {};
-    s.size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    s.size = qint64(st.st_size);
     s.fd = fd;
     s.openPath = path;
     return true;
