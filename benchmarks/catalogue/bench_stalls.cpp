@@ -61,8 +61,8 @@ private:
     qint64 m_longest = 0;
 };
 
-// Counts the completed rewrites of one file in a directory: a settings save
-// ends with the rename of its temporary copy over the file.
+// Counts the rewrites of one file in a directory: a settings save ends with
+// the rename of its temporary copy over the file, or a direct write of it.
 class WriteCounter
 {
 public:
@@ -70,7 +70,7 @@ public:
         : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(name.toUtf8())
     {
         if (m_fd >= 0)
-            inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), IN_MOVED_TO);
+            inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~WriteCounter()
     {
@@ -118,15 +118,18 @@ struct Launcher
     SearchFilterProxyModel search{&apps};
     CategorizedSortProxyModel sorted{&apps};
     FavoritedProxyModel favourites{&apps};
-    MultipageProxyModel arrangement{&apps, config.filePath(QStringLiteral("item-arrangement.ini"))};
+    std::unique_ptr<MultipageProxyModel> arrangement;
     MultipageSortFilterProxyModel page;
 
-    Launcher()
+    explicit Launcher(bool withArrangement = true)
     {
         sorted.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+        if (!withArrangement)
+            return;
+        arrangement = std::make_unique<MultipageProxyModel>(&apps, config.filePath(QStringLiteral("item-arrangement.ini")));
         page.setFolderId(0);
         page.setPageId(0);
-        page.setSourceModel(&arrangement);
+        page.setSourceModel(arrangement.get());
     }
 };
 
@@ -137,6 +140,7 @@ class bench_Stalls : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void installAndRemove200_data();
     void installAndRemove200();
     void refreshAt5000();
 
@@ -166,9 +170,18 @@ void bench_Stalls::settle(AppsModel &apps)
     }
 }
 
+void bench_Stalls::installAndRemove200_data()
+{
+    QTest::addColumn<bool>("withArrangement");
+    QTest::newRow("all models") << true;
+    // What the arrangement model's share of the stall is.
+    QTest::newRow("without the arrangement") << false;
+}
+
 void bench_Stalls::installAndRemove200()
 {
-    Launcher launcher;
+    QFETCH(bool, withArrangement);
+    Launcher launcher(withArrangement);
     QCOMPARE(launcher.apps.rowCount(), 3000);
     settle(launcher.apps);
     WriteCounter writes(launcher.config.path(), QStringLiteral("item-arrangement.ini"));
@@ -194,10 +207,10 @@ void bench_Stalls::installAndRemove200()
         settle(launcher.apps);
         QCOMPARE(launcher.apps.rowCount(), expected);
         const double stall = pinger.longestMs();
-        const char *what = install ? "200 entries installed at once, 3000 present: longest GUI stall"
-                                   : "200 entries removed at once, 3200 present: longest GUI stall";
-        qInfo("%s %.1f ms (goal 100 ms), bare GIO walk %.1f ms, ratio %.2f; item-arrangement.ini written %d times",
-              what, stall, walk, stall / walk, writes.take());
+        const char *what = install ? "200 entries installed at once, 3000 present" : "200 entries removed at once, 3200 present";
+        qInfo("%s, %s: longest GUI stall %.1f ms (goal 100 ms), bare GIO walk %.1f ms, ratio %.2f; "
+              "item-arrangement.ini written %d times",
+              what, QTest::currentDataTag(), stall, walk, stall / walk, writes.take());
     }
 }
 
