@@ -1,8 +1,10 @@
 // Reconciliation and one drag-and-drop commit at 1,000 and 4,000 applications
 // (half of them in 50 folders), each size's cost reported against the
-// 1,000-application baseline of the same run.
+// 1,000-application baseline of the same run; and loading item-arrangement.ini
+// against a plain QSettings read of every key of the same file.
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSettings>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "appitem.h"
@@ -97,6 +100,8 @@ private Q_SLOTS:
     void commitDndOperation_data();
     void commitDndOperation();
     void growth();
+    void loadAgainstPlainRead_data();
+    void loadAgainstPlainRead();
 
 private:
     void sizes();
@@ -169,6 +174,47 @@ void bench_Arrangement::growth()
         qInfo("%s: 1000 apps %.0f us, 4000 apps %.0f us, ratio %.2f (limit 5)", row.name, row.baseline, row.measured, ratio);
         QVERIFY2(ratio <= 5.0, row.name);
     }
+}
+
+void bench_Arrangement::loadAgainstPlainRead_data()
+{
+    sizes();
+}
+
+void bench_Arrangement::loadAgainstPlainRead()
+{
+    QFETCH(int, appCount);
+    Scenario scenario(appCount);
+    const QString file = scenario.dir.filePath(QStringLiteral("item-arrangement.ini"));
+    // Each run reads a copy of its own: QSettings keeps files it has parsed.
+    int copies = 0;
+    auto timedOnCopy = [&](const std::function<void(const QString &)> &read) {
+        QList<double> times;
+        for (int r = 0; r < 15; ++r) {
+            const QString copy = scenario.dir.filePath(QStringLiteral("copy-%1.ini").arg(++copies));
+            QFile::copy(file, copy);
+            QElapsedTimer timer;
+            timer.start();
+            read(copy);
+            times.append(timer.nsecsElapsed() / 1000.0);
+        }
+        std::sort(times.begin(), times.end());
+        return times.at(times.size() / 2);
+    };
+    const double plain = timedOnCopy([](const QString &copy) {
+        QSettings settings(copy, QSettings::IniFormat);
+        qsizetype values = 0;
+        for (const QString &key : settings.allKeys())
+            values += settings.value(key).toStringList().size();
+        QVERIFY(values > 0);
+    });
+    // What the launcher does at start with the file: the model over the catalogue.
+    const double load = timedOnCopy([&](const QString &copy) {
+        MultipageProxyModel model(&scenario.apps, copy);
+        QVERIFY(model.rowCount() > 0);
+    });
+    qInfo("item-arrangement.ini load, %d apps: %.0f us, plain QSettings read %.0f us, ratio %.2f", appCount, load,
+          plain, load / plain);
 }
 
 int main(int argc, char **argv)

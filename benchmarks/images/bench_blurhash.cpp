@@ -48,25 +48,9 @@ void digits(int value, int length, std::string &out)
     out += d;
 }
 
-std::string encode(const uint8_t *rgb, int width, int height, size_t bytesPerRow, int nx, int ny)
+// factors: nx * ny colours, row of components by row, each as r, g, b.
+std::string hashOfFactors(const std::vector<float> &factors, int nx, int ny)
 {
-    std::vector<float> factors;
-    for (int j = 0; j < ny; ++j) {
-        for (int i = 0; i < nx; ++i) {
-            float r = 0, g = 0, b = 0;
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    const float basis = std::cos(float(M_PI * i * x / width)) * std::cos(float(M_PI * j * y / height));
-                    const uint8_t *p = rgb + size_t(y) * bytesPerRow + size_t(x) * 3;
-                    r += basis * sRGBToLinear(p[0]);
-                    g += basis * sRGBToLinear(p[1]);
-                    b += basis * sRGBToLinear(p[2]);
-                }
-            }
-            const float scale = float(i || j ? 2 : 1) / float(width * height);
-            factors.insert(factors.end(), {r * scale, g * scale, b * scale});
-        }
-    }
     std::string hash;
     digits((nx - 1) + (ny - 1) * 9, 1, hash);
     float maximum = 1;
@@ -88,6 +72,28 @@ std::string encode(const uint8_t *rgb, int width, int height, size_t bytesPerRow
         digits(q[0] * 361 + q[1] * 19 + q[2], 2, hash);
     }
     return hash;
+}
+
+std::string encode(const uint8_t *rgb, int width, int height, size_t bytesPerRow, int nx, int ny)
+{
+    std::vector<float> factors;
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            float r = 0, g = 0, b = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const float basis = std::cos(float(M_PI * i * x / width)) * std::cos(float(M_PI * j * y / height));
+                    const uint8_t *p = rgb + size_t(y) * bytesPerRow + size_t(x) * 3;
+                    r += basis * sRGBToLinear(p[0]);
+                    g += basis * sRGBToLinear(p[1]);
+                    b += basis * sRGBToLinear(p[2]);
+                }
+            }
+            const float scale = float(i || j ? 2 : 1) / float(width * height);
+            factors.insert(factors.end(), {r * scale, g * scale, b * scale});
+        }
+    }
+    return hashOfFactors(factors, nx, ny);
 }
 
 int decode83(const std::string &s, size_t from, size_t length)
@@ -140,6 +146,61 @@ QString blurhashOfImage(QImage image)
 }
 
 } // namespace straightforward
+
+// What a careful programmer writes without tuning for the machine: one pass over
+// the 32-bit pixels as they come, a table for the colour conversion, the
+// cosines in two tables (the basis is separable), per-row sums folded into
+// double totals.
+namespace onepass {
+
+QString blurhashOfImage(const QImage &source, int nx = 4, int ny = 3)
+{
+    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+        ? source
+        : source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    float linear[256];
+    for (int v = 0; v < 256; ++v)
+        linear[v] = straightforward::sRGBToLinear(v);
+    std::vector<float> cosX(size_t(width) * size_t(nx));
+    for (int x = 0; x < width; ++x) {
+        for (int i = 0; i < nx; ++i)
+            cosX[size_t(x) * size_t(nx) + size_t(i)] = std::cos(float(M_PI * i * x / width));
+    }
+    std::vector<double> totals(size_t(nx * ny * 3), 0.0);
+    std::vector<float> row(size_t(nx * 3));
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), 0.0f);
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const float r = linear[qRed(line[x])], g = linear[qGreen(line[x])], b = linear[qBlue(line[x])];
+            const float *c = &cosX[size_t(x) * size_t(nx)];
+            for (int i = 0; i < nx; ++i) {
+                row[size_t(i * 3)] += c[i] * r;
+                row[size_t(i * 3 + 1)] += c[i] * g;
+                row[size_t(i * 3 + 2)] += c[i] * b;
+            }
+        }
+        for (int j = 0; j < ny; ++j) {
+            const double cy = std::cos(M_PI * j * y / height);
+            for (int k = 0; k < nx * 3; ++k)
+                totals[size_t(j * nx * 3 + k)] += cy * row[size_t(k)];
+        }
+    }
+    std::vector<float> factors(totals.size());
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const double scale = double(i || j ? 2 : 1) / (double(width) * height);
+            for (int c = 0; c < 3; ++c) {
+                const size_t k = size_t((j * nx + i) * 3 + c);
+                factors[k] = float(totals[k] * scale);
+            }
+        }
+    }
+    return QString::fromStdString(straightforward::hashOfFactors(factors, nx, ny));
+}
+
+} // namespace onepass
 
 namespace {
 
@@ -201,17 +262,20 @@ void BenchBlurhash::initTestCase()
 
 void BenchBlurhash::encodeWallpaper_data()
 {
-    QTest::addColumn<bool>("straightforward");
-    QTest::newRow("codec") << false;
-    QTest::newRow("straightforward") << true;
+    QTest::addColumn<int>("encoder");
+    QTest::newRow("codec") << 0;
+    QTest::newRow("one-pass") << 1;
+    QTest::newRow("straightforward") << 2;
 }
 
 void BenchBlurhash::encodeWallpaper()
 {
-    QFETCH(bool, straightforward);
+    QFETCH(int, encoder);
     QString hash;
     QBENCHMARK {
-        hash = straightforward ? straightforward::blurhashOfImage(m_wallpaper) : Appearance::blurhashOfImage(m_wallpaper);
+        hash = encoder == 0 ? Appearance::blurhashOfImage(m_wallpaper)
+            : encoder == 1  ? onepass::blurhashOfImage(m_wallpaper)
+                            : straightforward::blurhashOfImage(m_wallpaper);
     }
     QCOMPARE(hash.size(), 28);
 }
@@ -242,16 +306,25 @@ void BenchBlurhash::ratios()
     const double decodeFast = bestMs(200, [&] { sink += blurhashDecode(m_hash, 64, 64).pixels[4000]; });
     const double decodeSlow = bestMs(50, [&] { sink += straightforward::decode(m_hash, 64, 64)[4000]; });
 
+    QString plain;
+    const double encodePlain = bestMs(5, [&] { plain = onepass::blurhashOfImage(m_wallpaper); });
+
     qInfo("encode 3840x2160, 4x3, from a 32-bit QImage: %.1f ms against %.1f ms, %.1fx faster; hash %s, straightforward %s",
           encodeFast, encodeSlow, encodeSlow / encodeFast, qPrintable(fast), qPrintable(slow));
+    qInfo("encode 3840x2160, 4x3, from a 32-bit QImage: %.1f ms against the one-pass encoder's %.1f ms, ratio %.2f "
+          "(%.1fx faster); one-pass hash %s",
+          encodeFast, encodePlain, encodeFast / encodePlain, encodePlain / encodeFast, qPrintable(plain));
     qInfo("decode to 64x64: %.3f ms against %.3f ms, %.1fx faster", decodeFast, decodeSlow, decodeSlow / decodeFast);
 
     // A wallpaper with an alpha channel goes through the conversion to 24-bit RGB.
     const QImage withAlpha = m_wallpaper.convertToFormat(QImage::Format_ARGB32);
     const double alphaFast = bestMs(5, [&] { fast = Appearance::blurhashOfImage(withAlpha); });
     const double alphaSlow = bestMs(1, [&] { slow = straightforward::blurhashOfImage(withAlpha); });
+    const double alphaPlain = bestMs(5, [&] { plain = onepass::blurhashOfImage(withAlpha); });
     qInfo("encode 3840x2160, 4x3, from an ARGB QImage: %.1f ms against %.1f ms, %.1fx faster", alphaFast, alphaSlow,
           alphaSlow / alphaFast);
+    qInfo("encode 3840x2160, 4x3, from an ARGB QImage: %.1f ms against the one-pass encoder's %.1f ms, ratio %.2f",
+          alphaFast, alphaPlain, alphaFast / alphaPlain);
     QVERIFY(!fast.isEmpty());
 }
 

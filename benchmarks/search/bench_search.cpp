@@ -1,7 +1,9 @@
 // View model costs against baselines measured in the same run, over 2,000 applications:
 // - one keystroke's re-filter of the search proxy against a plain QSortFilterProxyModel
 //   filtering the display role;
-// - the alphabetical sort against Qt's default sort of the display role.
+// - the alphabetical sort against Qt's default sort of the display role;
+// - the first keystroke after a start and a second of idle time against a later one,
+//   on 1,000 and 5,000 generated applications, in the search and the sorted list.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@
 #include "searchfilterproxymodel.h"
 
 #include "../benchutil.h"
+#include "../generatedcatalogue.h"
 
 namespace {
 
@@ -82,6 +85,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void keystrokeRefilter();
     void alphabeticalSort();
+    void firstKeystrokeAfterIdle_data();
+    void firstKeystrokeAfterIdle();
 
 private:
     AppsModel *m_apps = nullptr;
@@ -172,6 +177,51 @@ void BenchSearch::alphabeticalSort()
         }
     }
     report("alphabetical sort", median(candidate), "default display-role sort", median(baseline));
+}
+
+void BenchSearch::firstKeystrokeAfterIdle_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("5000") << 5000;
+}
+
+void BenchSearch::firstKeystrokeAfterIdle()
+{
+    QFETCH(int, count);
+    // A fresh start: the catalogue, the search results and the list sorted as the launcher sorts it.
+    AppsModel apps;
+    for (int i = 0; i < count; ++i) {
+        auto *item = new AppItem(GeneratedCatalogue::fileName(i));
+        item->setDisplayName(GeneratedCatalogue::name(i));
+        apps.appendRow(item);
+    }
+    SearchFilterProxyModel search(&apps);
+    CategorizedSortProxyModel sorted(&apps);
+    sorted.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    // The user looks at the launcher before typing.
+    QTest::qWait(1000);
+
+    auto keystroke = [](QSortFilterProxyModel &proxy, const char *text) {
+        return timeNs([&] {
+            proxy.setFilterRegularExpression(QString::fromUtf8(text));
+            sink(proxy.rowCount());
+        });
+    };
+    QSortFilterProxyModel *proxies[] = {&search, &sorted};
+    const char *names[] = {"search results", "sorted list"};
+    for (int k = 0; k < 2; ++k) {
+        const qint64 first = keystroke(*proxies[k], "w");
+        QList<qint64> later;
+        for (int r = 0; r < Runs; ++r) {
+            keystroke(*proxies[k], "");
+            later.append(keystroke(*proxies[k], "w"));
+        }
+        keystroke(*proxies[k], "");
+        const QByteArray what = QByteArray("first keystroke after a second idle, ") + names[k] + ", "
+            + QByteArray::number(count);
+        report(what.constData(), first, "a later keystroke", median(later));
+    }
 }
 
 int main(int argc, char *argv[])

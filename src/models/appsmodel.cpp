@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <yconfig.h>
 #include <ypinyin.h>
@@ -36,15 +37,27 @@ AppsModel::AppsModel(QObject *parent)
     names.insert(TransliteratedRole, QByteArrayLiteral("transliterated"));
     setItemRoleNames(names);
 
-    const QList<AppItem *> items = createItemsFromScan();
+    const QList<AppItem *> items = createItemsFromScan(m_monitor, m_excludedAppIdList);
     for (AppItem *item : items)
         appendRow(item);
     qDebug() << rowCount();
 
-    connect(m_monitor, &AppInfoMonitor::changed, this, &AppsModel::refresh);
+    connect(m_monitor, &AppInfoMonitor::changed, this, &AppsModel::onMonitorChanged);
+    connect(&m_scan, &QFutureWatcherBase::finished, this, &AppsModel::onScanFinished);
 }
 
-AppsModel::~AppsModel() = default;
+AppsModel::~AppsModel()
+{
+    // The worker reads the monitor: let it end before the monitor goes.
+    m_scan.disconnect(this);
+    QFuture<QList<AppItem *>> future = m_scan.future();
+    // A watcher that never had a scan holds a future that never finishes.
+    if (!future.isStarted())
+        return;
+    future.waitForFinished();
+    if (future.isValid() && future.resultCount() > 0)
+        qDeleteAll(future.takeResult());
+}
 
 QVariant AppsModel::data(const QModelIndex &index, int role) const
 {
@@ -96,14 +109,16 @@ AppItem *AppsModel::itemFromDesktopId(const QString &desktopId) const
     return dynamic_cast<AppItem *>(itemFromIndex(hits.first()));
 }
 
-QList<AppItem *> AppsModel::createItemsFromScan() const
+// Reads nothing of the model: it also runs on a worker thread. The items are
+// in no model yet, so filling them emits nothing.
+QList<AppItem *> AppsModel::createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded)
 {
-    const QList<AppInfoRecord> records = m_monitor->scanDesktopEntries();
+    const QList<AppInfoRecord> records = monitor->scanDesktopEntries();
     QList<AppItem *> items;
     items.reserve(records.size());
     for (const AppInfoRecord &record : records) {
         const QString id = record.value(QStringLiteral("id"));
-        if (m_excludedAppIdList.contains(id))
+        if (excluded.contains(id))
             continue;
         auto *item = new AppItem(id);
         item->setDisplayName(record.value(QStringLiteral("name")));
@@ -120,13 +135,48 @@ QList<AppItem *> AppsModel::createItemsFromScan() const
 void AppsModel::refresh()
 {
     qDebug() << "changed";
+    merge(createItemsFromScan(m_monitor, m_excludedAppIdList));
+}
+
+void AppsModel::onMonitorChanged()
+{
+    qDebug() << "changed";
+    // A burst of notifications costs one scan more, not one per notification:
+    // the scan after the running one sees every change made until it starts.
+    if (m_scan.isRunning()) {
+        m_rescanPending = true;
+        return;
+    }
+    startScan();
+}
+
+void AppsModel::startScan()
+{
+    m_rescanPending = false;
+    m_scanGeneration = m_generation;
+    // GIO's desktop-entry database may be read from any thread.
+    m_scan.setFuture(QtConcurrent::run(&AppsModel::createItemsFromScan, m_monitor, m_excludedAppIdList));
+}
+
+void AppsModel::onScanFinished()
+{
+    // Taken, so that the destructor does not delete the items a second time.
+    QFuture<QList<AppItem *>> future = m_scan.future();
+    const QList<AppItem *> items = future.isValid() && future.resultCount() > 0 ? future.takeResult()
+                                                                                : QList<AppItem *>();
+    if (m_scanGeneration == m_generation)
+        merge(items);
+    else
+        qDeleteAll(items); // a synchronous refresh has already merged a newer scan
+    if (m_rescanPending)
+        startScan();
+}
+
+void AppsModel::merge(const QList<AppItem *> &newItems)
+{
+    ++m_generation;
     // Newly installed applications may bring icons the cached theme does not know yet.
     IconUtils::tryUpdateIconCache();
-
-    // Names no longer in the model need not stay cached.
-    m_transliterations.clear();
-
-    const QList<AppItem *> newItems = createItemsFromScan();
 
     QSet<QString> newIds;
     newIds.reserve(newItems.size());
@@ -164,4 +214,16 @@ void AppsModel::refresh()
     for (AppItem *item : toAppend)
         appendRow(item);
     qDeleteAll(toDiscard);
+
+    // Names no longer in the model need not stay cached; those still there would
+    // cost every proxy a fresh conversion.
+    QHash<QString, QString> kept;
+    kept.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString name = QStandardItemModel::data(index(row, 0), Qt::DisplayRole).toString();
+        const auto cached = m_transliterations.constFind(name);
+        if (cached != m_transliterations.constEnd())
+            kept.insert(name, *cached);
+    }
+    m_transliterations.swap(kept);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QStandardItemModel>
 #include <QStringList>
@@ -24,7 +25,8 @@ public:
 
     AppItem *itemFromDesktopId(const QString &desktopId) const;
 
-    // Test seam: rescan and merge exactly as a change notification does.
+    // Rescan and merge on the calling thread; a change notification does the
+    // same with the scan on a worker thread.
     void refresh();
 
     // Constructible for tests; the process uses instance().
@@ -32,7 +34,11 @@ public:
     ~AppsModel() override;
 
 private:
-    QList<AppItem *> createItemsFromScan() const;
+    static QList<AppItem *> createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded);
+    void onMonitorChanged();
+    void startScan();
+    void onScanFinished();
+    void merge(const QList<AppItem *> &newItems);
     QString transliterate(const QString &displayName) const;
 
     AppInfoMonitor *m_monitor = nullptr;
@@ -40,4 +46,10 @@ private:
     QStringList m_excludedAppIdList;
     // Display name -> transliteration; the sort and search proxies ask very often.
     mutable QHash<QString, QString> m_transliterations;
+    // The scan of the latest change notification; a change during it asks for one more.
+    QFutureWatcher<QList<AppItem *>> m_scan;
+    bool m_rescanPending = false;
+    // Bumped by every merge: a scan started before a merge is outdated by it.
+    quint64 m_generation = 0;
+    quint64 m_scanGeneration = 0;
 };

@@ -1,12 +1,15 @@
 #include "searchfilterproxymodel.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <ypinyin.h>
 
 #include "appsmodel.h"
+
+#include <algorithm>
 
 namespace {
 // Initials depend on the name alone and cost a dictionary walk each, so they are
@@ -34,6 +37,14 @@ bool isEmptyPattern(const QRegularExpression &pattern)
 }
 } // namespace
 
+SearchFilterProxyModel::TextCache::TextCache()
+{
+    // After a pause, so that a start or a refresh gets its own work done first;
+    // then in slices short enough for the frames and input around them.
+    m_fillTimer.setSingleShot(true);
+    QObject::connect(&m_fillTimer, &QTimer::timeout, &m_fillTimer, [this] { fillSlice(); });
+}
+
 SearchFilterProxyModel::TextCache::~TextCache()
 {
     watch(nullptr, nullptr);
@@ -49,15 +60,19 @@ void SearchFilterProxyModel::TextCache::watch(QAbstractItemModel *source, QObjec
     if (!source)
         return;
 
-    // Any change may move rows or rename them: forget everything, refill lazily.
+    // Rows inserted, removed or renamed are followed row by row; anything that
+    // may move rows forgets everything.
     const auto drop = [this] { clear(); };
     using M = QAbstractItemModel;
     m_connections = {
-        QObject::connect(source, &M::dataChanged, context, drop),
-        QObject::connect(source, &M::rowsAboutToBeInserted, context, drop),
-        QObject::connect(source, &M::rowsInserted, context, drop),
-        QObject::connect(source, &M::rowsAboutToBeRemoved, context, drop),
-        QObject::connect(source, &M::rowsRemoved, context, drop),
+        QObject::connect(source, &M::dataChanged, context,
+                         [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
+                             dataChanged(tl, br, roles);
+                         }),
+        QObject::connect(source, &M::rowsInserted, context,
+                         [this](const QModelIndex &parent, int first, int last) { rowsInserted(parent, first, last); }),
+        QObject::connect(source, &M::rowsRemoved, context,
+                         [this](const QModelIndex &parent, int first, int last) { rowsRemoved(parent, first, last); }),
         QObject::connect(source, &M::rowsAboutToBeMoved, context, drop),
         QObject::connect(source, &M::rowsMoved, context, drop),
         QObject::connect(source, &M::columnsInserted, context, drop),
@@ -72,6 +87,86 @@ void SearchFilterProxyModel::TextCache::watch(QAbstractItemModel *source, QObjec
             clear();
         }),
     };
+    scheduleFill();
+}
+
+bool SearchFilterProxyModel::TextCache::tracking() const
+{
+    return m_source && !m_rows.isEmpty();
+}
+
+void SearchFilterProxyModel::TextCache::rowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    // Kept rows must line up with the source's after the change.
+    if (tracking() && m_rows.size() + (last - first + 1) == m_source->rowCount() && first <= m_rows.size())
+        m_rows.insert(first, last - first + 1, Texts());
+    else
+        m_rows.clear();
+    scheduleFill();
+}
+
+void SearchFilterProxyModel::TextCache::rowsRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    if (tracking() && m_rows.size() - (last - first + 1) == m_source->rowCount() && last < m_rows.size())
+        m_rows.remove(first, last - first + 1);
+    else
+        m_rows.clear();
+}
+
+void SearchFilterProxyModel::TextCache::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                                    const QList<int> &roles)
+{
+    if (!tracking() || topLeft.parent().isValid())
+        return;
+    // The texts come from the name alone (the transliteration is the name's).
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(AppsModel::TransliteratedRole))
+        return;
+    if (m_rows.size() != m_source->rowCount()) {
+        m_rows.clear();
+        return;
+    }
+    for (int row = std::max(0, topLeft.row()); row <= bottomRight.row() && row < m_rows.size(); ++row)
+        m_rows[row].valid = false;
+    scheduleFill();
+}
+
+void SearchFilterProxyModel::TextCache::scheduleFill() const
+{
+    m_fillFrom = 0;
+    if (m_source && !m_fillTimer.isActive())
+        m_fillTimer.start(100);
+}
+
+void SearchFilterProxyModel::TextCache::fillSlice()
+{
+    if (!m_source)
+        return;
+    constexpr qint64 SliceNs = 3'000'000;
+    QElapsedTimer slice;
+    slice.start();
+    Texts scratch;
+    const int rows = m_source->rowCount();
+    while (m_fillFrom < rows) {
+        texts(m_source->index(m_fillFrom, 0), scratch);
+        ++m_fillFrom;
+        if ((m_fillFrom & 15) == 0 && slice.nsecsElapsed() > SliceNs) {
+            m_fillTimer.start(0);
+            return;
+        }
+    }
+}
+
+bool SearchFilterProxyModel::TextCache::isFilled() const
+{
+    if (!m_source)
+        return false;
+    const int rows = m_source->rowCount();
+    return m_rows.size() == rows
+        && std::all_of(m_rows.cbegin(), m_rows.cend(), [](const Texts &t) { return t.valid; });
 }
 
 const SearchFilterProxyModel::Texts &SearchFilterProxyModel::TextCache::texts(const QModelIndex &sourceIndex,
@@ -97,6 +192,7 @@ const SearchFilterProxyModel::Texts &SearchFilterProxyModel::TextCache::texts(co
 void SearchFilterProxyModel::TextCache::clear() const
 {
     m_rows.clear();
+    scheduleFill();
 }
 
 SearchFilterProxyModel &SearchFilterProxyModel::instance()

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPropertyNotifier>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 class QRegularExpression;
 
@@ -21,12 +22,14 @@ public:
         bool valid = false;
     };
 
-    // Texts of the source's top-level rows, read once and kept until the source
+    // Texts of the source's top-level rows, read once and kept until the row
     // changes: every keystroke and every comparison would otherwise ask again.
+    // Rows not yet read are read in short slices while the event loop is idle,
+    // so that the first keystroke costs what a later one does.
     class TextCache
     {
     public:
-        TextCache() = default;
+        TextCache();
         TextCache(const TextCache &) = delete;
         TextCache &operator=(const TextCache &) = delete;
         ~TextCache();
@@ -37,11 +40,23 @@ public:
         // Rows the cache does not keep are read into scratch.
         const Texts &texts(const QModelIndex &sourceIndex, Texts &scratch) const;
         void clear() const;
+        // Whether every top-level row of the source is read.
+        bool isFilled() const;
 
     private:
+        void rowsInserted(const QModelIndex &parent, int first, int last);
+        void rowsRemoved(const QModelIndex &parent, int first, int last);
+        void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+        void scheduleFill() const;
+        void fillSlice();
+        // The kept rows, when they still line up with the source's.
+        bool tracking() const;
+
         QAbstractItemModel *m_source = nullptr;
         QList<QMetaObject::Connection> m_connections;
         mutable QList<Texts> m_rows;
+        mutable QTimer m_fillTimer;
+        mutable int m_fillFrom = 0;
     };
 
     static SearchFilterProxyModel &instance();
@@ -50,6 +65,9 @@ public:
     explicit SearchFilterProxyModel(QAbstractItemModel *sourceModel, QObject *parent = nullptr);
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+
+    // Test seam: every row's texts are read (done in idle time after a change).
+    bool isTextCacheFilled() const { return m_texts.isFilled(); }
 
     // The search rule, shared with the alphabetical list: the display name, the
     // transliteration or the initials joined with "," contain a match of the pattern.

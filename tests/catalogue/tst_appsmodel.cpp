@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void install();
     void uninstall();
     void editInPlace();
+    void changeMerged_data();
+    void changeMerged();
 
     void transliteration_data();
     void transliteration();
@@ -254,6 +257,144 @@ void TestAppsModel::editInPlace()
     QCOMPARE(removed.count(), 0);
     for (const QList<QVariant> &args : changed)
         QCOMPARE(args.at(0).toModelIndex(), zeta->index());
+}
+
+namespace {
+// "a b=Bee" -> {"a": "A", "b": "Bee"}: entries of the merge directory by short id.
+QMap<QString, QString> catalogue(const QString &spec)
+{
+    QMap<QString, QString> entries;
+    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString id = word.section(QLatin1Char('='), 0, 0);
+        entries.insert(id, word.contains(QLatin1Char('=')) ? word.section(QLatin1Char('='), 1) : id.toUpper());
+    }
+    return entries;
+}
+
+// The merge directory's rows in model order, as "a=A|b=Bee".
+QString mergeRows(const AppsModel &model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString id = model.index(row, 0).data(AppItem::DesktopIdRole).toString();
+        if (id.startsWith("merge-"))
+            out << id.mid(6).chopped(8) + "=" + model.index(row, 0).data().toString();
+    }
+    return out.join('|');
+}
+
+QString shortId(const QAbstractItemModel *model, int row)
+{
+    const QString id = model->index(row, 0).data(AppItem::DesktopIdRole).toString();
+    return id.startsWith("merge-") ? id.mid(6).chopped(8) : QStringLiteral("?");
+}
+} // namespace
+
+void TestAppsModel::changeMerged_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // Removed rows from the last to the first, changed rows in scan order, each
+    // installed one appended at the end; never a reset or a move.
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("nothing changed") << "a b c" << "a b c" << "";
+    QTest::newRow("one removed") << "a b c" << "a c" << "-b";
+    QTest::newRow("removed from the last row") << "a b c d" << "b d" << "-c -a";
+    QTest::newRow("renamed in place") << "a b" << "a b=Bee" << "~b";
+    QTest::newRow("installed") << "a" << "a b" << "+b";
+    QTest::newRow("all at once") << "a b c" << "c=Sea d" << "-b -a ~c +d";
+    QTest::newRow("everything replaced") << "a b" << "c" << "-b -a +c";
+}
+
+void TestAppsModel::changeMerged()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, sequence);
+    // GIO watches the applications directory itself, not its subdirectories.
+    const QString dir = m_env->userApps;
+    const QStringList leftOver = QDir(dir).entryList({"merge-*.desktop"});
+    for (const QString &file : leftOver)
+        QVERIFY(QFile::remove(dir + "/" + file));
+    QTRY_COMPARE_WITH_TIMEOUT(mergeRows(*m_model), QString(), GioTimeout);
+    auto expectedRows = [](const QString &spec) {
+        QStringList out;
+        const QMap<QString, QString> entries = catalogue(spec);
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            out << it.key() + "=" + it.value();
+        return out;
+    };
+    auto sortedRows = [this] {
+        QStringList rows = mergeRows(*m_model).split('|', Qt::SkipEmptyParts);
+        rows.sort();
+        return rows;
+    };
+    // One at a time, so the rows stand in the order of the table.
+    const QMap<QString, QString> initial = catalogue(before);
+    for (auto it = initial.cbegin(); it != initial.cend(); ++it) {
+        QVERIFY(write(dir, "merge-" + it.key() + ".desktop", entry(it.value().toUtf8())));
+        QTRY_VERIFY_WITH_TIMEOUT(m_model->itemFromDesktopId("merge-" + it.key() + ".desktop"), GioTimeout);
+    }
+    QCOMPARE(sortedRows(), expectedRows(before));
+    // Whatever scan is still under way for the set-up is outdated by this one.
+    m_model->refresh();
+    const QStringList kept = mergeRows(*m_model).split('|', Qt::SkipEmptyParts);
+
+    QStringList log;
+    QList<QMetaObject::Connection> connections = {
+        connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [&](const QModelIndex &, int first, int last) {
+                    log << "-" + shortId(m_model, first) + (last != first ? "..." : "");
+                }),
+        connect(m_model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    const QString entry = "~" + shortId(m_model, topLeft.row())
+                        + (bottomRight.row() != topLeft.row() ? "..." : "");
+                    if (log.isEmpty() || log.last() != entry)
+                        log << entry; // one entry for the roles of one row
+                }),
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
+            log << "+" + shortId(m_model, first) + (last != first || last != m_model->rowCount() - 1 ? "?" : "");
+        }),
+        connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [&] { log << "reset"; }),
+        connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, this, [&] { log << "move"; }),
+        connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [&] { log << "layout"; }),
+    };
+
+    // The whole change is on disk before the first notification is handled.
+    const QMap<QString, QString> wanted = catalogue(after);
+    for (const QString &id : catalogue(before).keys()) {
+        if (!wanted.contains(id))
+            QVERIFY(QFile::remove(dir + "/merge-" + id + ".desktop"));
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (catalogue(before).value(it.key()) != it.value())
+            QVERIFY(write(dir, "merge-" + it.key() + ".desktop", entry(it.value().toUtf8())));
+    }
+    if (before == after) {
+        // No notification comes: what a rescan of an unchanged catalogue does.
+        m_model->refresh();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sortedRows(), expectedRows(after), GioTimeout);
+    for (const QMetaObject::Connection &c : connections)
+        disconnect(c);
+
+    QCOMPARE(log.join(QLatin1Char(' ')), sequence);
+    // Rows that stay keep their order.
+    QStringList stayed;
+    for (const QString &row : mergeRows(*m_model).split('|', Qt::SkipEmptyParts)) {
+        if (std::any_of(kept.cbegin(), kept.cend(), [&](const QString &k) { return k.section('=', 0, 0) == row.section('=', 0, 0); }))
+            stayed << row.section('=', 0, 0);
+    }
+    QStringList keptIds;
+    for (const QString &k : kept) {
+        if (wanted.contains(k.section('=', 0, 0)))
+            keptIds << k.section('=', 0, 0);
+    }
+    QCOMPARE(stayed, keptIds);
+    for (const QString &id : wanted.keys())
+        QVERIFY(QFile::remove(dir + "/merge-" + id + ".desktop"));
+    QTRY_COMPARE_WITH_TIMEOUT(mergeRows(*m_model), QString(), GioTimeout);
 }
 
 void TestAppsModel::transliteration_data()

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void search();
     void invalidPatternLogged();
     void followsSource();
+    void filledWhileIdle();
 
 private:
     AppsModel *m_source = nullptr;
@@ -149,6 +150,54 @@ void TestSearchFilterProxyModel::followsSource()
     QCOMPARE(Fixture::names(proxy), "Yinyang");
     source.item(1)->setText(QStringLiteral("Tent"));
     QCOMPARE(Fixture::names(proxy), "Yinyang");
+}
+
+// Results of a few patterns, each against a proxy made afresh on the same rows.
+static QString resultsAndFresh(SearchFilterProxyModel &proxy, AppsModel &source)
+{
+    QStringList out;
+    for (const char *pattern : {"^w", "yinyue", "zd", "#", "&", "ct|zt", "o"}) {
+        proxy.setFilterRegularExpression(QString::fromUtf8(pattern));
+        SearchFilterProxyModel fresh(&source);
+        fresh.setFilterRegularExpression(QString::fromUtf8(pattern));
+        out << Fixture::names(proxy) + QStringLiteral(" = ") + Fixture::names(fresh);
+        proxy.setFilterRegularExpression(QString());
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void TestSearchFilterProxyModel::filledWhileIdle()
+{
+    AppsModel source;
+    Fixture::fill(source, Names);
+    SearchFilterProxyModel proxy(&source);
+    // Read before anyone types.
+    QTRY_VERIFY(proxy.isTextCacheFilled());
+    const QString expected = resultsAndFresh(proxy, source);
+    QVERIFY(expected.contains(QStringLiteral("微信|WPS 文字 = 微信|WPS 文字")));
+    const auto check = [&] {
+        const QStringList lines = resultsAndFresh(proxy, source).split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            QCOMPARE(line.section(QStringLiteral(" = "), 0, 0), line.section(QStringLiteral(" = "), 1));
+    };
+
+    // The kept texts follow their rows through a rename, an insertion before
+    // them and removals, and are read again in idle time.
+    source.item(1)->setText(QStringLiteral("终端 Two"));
+    QTRY_VERIFY(proxy.isTextCacheFilled());
+    check();
+    auto *first = new AppItem(QStringLiteral("first.desktop"));
+    first->setDisplayName(QStringLiteral("Wallet"));
+    source.insertRow(0, first);
+    QTRY_VERIFY(proxy.isTextCacheFilled());
+    check();
+    source.removeRows(2, 3);
+    QVERIFY(proxy.isTextCacheFilled());
+    check();
+    Fixture::append(source, "长图工具");
+    source.item(0)->setData(QStringLiteral("wallet-icon"), AppItem::IconNameRole);
+    QTRY_VERIFY(proxy.isTextCacheFilled());
+    check();
 }
 
 int main(int argc, char *argv[])
