@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
 from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
-                       launcher_visible, run, terminate_all, wait_for)
+                       launcher_visible, run, terminate_all, wait_for, wait_settled)
 
 SCREEN_W, SCREEN_H = 1920, 1080
 WINDOWED_SIZE = (680, 500)
@@ -146,10 +146,11 @@ class Session:
 def open_uninstall_dialog(s, size, item, entry_offset):
     launcher_call('Show')
     wid, wx, wy, _, _ = wait_for(lambda: s.frame_window(size), 'the frame of %dx%d' % size)
-    # let it paint and take the pointer
-    time.sleep(0.6)
+    # The menu opens below and right of the click, over what the frame shows there.
+    menu = (wx + item[0] + 8, wy + item[1] + 8, 120, entry_offset)
+    painted = wait_settled(menu, 'the frame of %dx%d to paint' % size)
     s.click(wx + item[0], wy + item[1], button=3)
-    time.sleep(0.6)
+    wait_settled(menu, 'the context menu to open', changed_from=painted)
     s.click(wx + item[0] + 40, wy + item[1] + entry_offset)
     dialog = wait_for(s.dialog_window, 'the uninstall dialog')
     wait_for(lambda: not launcher_visible(), 'the launcher to hide behind its dialog')

@@ -1,4 +1,5 @@
 '''Bounded waits and process clean-up shared by the tests that drive the launcher under Xvfb.'''
+import hashlib
 import signal
 import subprocess
 import time
@@ -29,6 +30,26 @@ def run(*cmd, check=True, env=None, timeout=20):
     if check and result.returncode != 0:
         raise Failure('%s failed: %s' % (' '.join(cmd), result.stderr.strip()))
     return result.stdout.strip()
+
+
+def region_digest(x, y, w, h):
+    '''A digest of the screen's pixels in the rectangle, to tell when what is shown there changes.'''
+    data = subprocess.run(['import', '-window', 'root', '-crop', '%dx%d+%d+%d' % (w, h, x, y), 'rgb:-'],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
+    return hashlib.sha1(data).hexdigest()
+
+
+def wait_settled(region, what, changed_from=None, timeout=15.0):
+    '''Waits until the rectangle shows something other than changed_from (when given) and two
+    grabs in a row agree, that is an opening animation has ended; returns that digest.'''
+    last = [None]
+
+    def settled():
+        now = region_digest(*region)
+        done = now == last[0] and now != changed_from
+        last[0] = now
+        return now if done else None
+    return wait_for(settled, what, timeout=timeout, interval=0.05)
 
 
 def gdbus_call(dest, path, method, *args, check=True):
