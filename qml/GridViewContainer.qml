@@ -28,6 +28,10 @@ FocusScope {
     property string placeholderIcon
     property int placeholderIconSize: 128
     property string placeholderText
+    // the current item's frame also while the keyboard is elsewhere (the
+    // first search result while typing)
+    property bool showCurrent: false
+    property string accessibleName
 
     readonly property alias gridView: gridView
     readonly property alias count: gridView.count
@@ -68,6 +72,8 @@ FocusScope {
             highlightMoveDuration: 150
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: root.vScrollBar
+            Accessible.role: Accessible.List
+            Accessible.name: root.accessibleName
 
             displaced: root.itemMove
             move: root.itemMove
@@ -79,13 +85,18 @@ FocusScope {
                     anchors.margins: 5
                     radius: 8
                     color: gridView.palette.highlight
-                    visible: gridView.activeFocus
+                    visible: gridView.activeFocus || root.showCurrent
                 }
             }
 
             // bring the current row to the top when the keyboard arrives
             onActiveFocusChanged: {
-                if (!activeFocus || currentIndex < 0)
+                if (!activeFocus)
+                    return
+                // a grid entered by Tab shows where the keyboard is at once
+                if (currentIndex < 0 && count > 0)
+                    currentIndex = 0
+                if (currentIndex < 0)
                     return
                 const oldSnapMode = snapMode
                 const oldHighlightBegin = preferredHighlightBegin

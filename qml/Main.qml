@@ -52,7 +52,8 @@ QtObject {
             iconName: model.iconName,
             isFavoriteItem: isFavoriteItem,
             hideFavoriteMenu: hideFavoriteMenu,
-            hideDisplayScalingMenu: Math.abs(root.primaryScreenRatio - 1.0) < 0.0001
+            hideDisplayScalingMenu: Math.abs(root.primaryScreenRatio - 1.0) < 0.0001,
+            anchorItem: obj.menuFromKeyboard === true ? obj : null
         })
         menu.closed.connect(menu.destroy)
         menu.popup()
@@ -201,7 +202,13 @@ QtObject {
         property string appId
         property string appName
 
-        title: ""
+        // names the dialog for screen readers; the question says it all on screen
+        title: qsTr("Uninstall %1").arg(appName)
+        titleVisible: false
+        onVisibleChanged: {
+            if (visible)
+                cancelButton.forceActiveFocus()
+        }
         minimumWidth: uninstallContent.implicitWidth + 2 * Style.dialogWindow.contentHMargin
         maximumWidth: minimumWidth
         minimumHeight: uninstallContent.implicitHeight + Style.dialogWindow.titleBarHeight
@@ -238,6 +245,8 @@ QtObject {
                         id: cancelButton
                         objectName: "uninstallCancel"
                         anchors.centerIn: parent
+                        // the keyboard starts on the harmless choice
+                        focus: true
                         text: qsTr("Cancel")
                         onClicked: uninstallDialog.close()
                     }
