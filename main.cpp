@@ -64,6 +64,9 @@ int main(int argc, char *argv[])
 
     // 2.
     QGuiApplication app(argc, argv);
+    // A resident process that is mostly hidden: closing the uninstall or
+    // debug dialog, the only window then shown, must not end it.
+    app.setQuitOnLastWindowClosed(false);
 
     // 3.
     YLogManager::registerConsoleAppender();

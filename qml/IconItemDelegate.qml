@@ -86,7 +86,9 @@ Control {
         hoverEnabled: true
         onClicked: root.activate()
         Accessible.name: root.caption
-        Accessible.description: root.isFolder ? qsTr("Folder, %n item(s)", "", root.folderItemCount) : ""
+        Accessible.description: !root.isFolder ? ""
+                                : root.folderItemCount === 1 ? qsTr("Folder, 1 item")
+                                : qsTr("Folder, %1 items").arg(root.folderItemCount)
         Accessible.onPressAction: root.activate()
 
         contentItem: Column {

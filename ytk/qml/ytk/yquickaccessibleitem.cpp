@@ -60,6 +60,18 @@ bool YQuickAccessibleItem::isClippedAway() const
     return false;
 }
 
+// Every button presses, menu entries and list rows included.
+QStringList YQuickAccessibleItem::actionNames() const
+{
+    QStringList names = QAccessibleQuickItem::actionNames();
+    const QString press = QAccessibleActionInterface::pressAction();
+    if (item()->inherits("QQuickAbstractButton") && !names.contains(press))
+        names.prepend(press);
+    // Qt Quick lists Press twice on a button with a handler of its own
+    names.removeDuplicates();
+    return names;
+}
+
 void YQuickAccessibleItem::doAction(const QString &actionName)
 {
     QQuickItem *target = item();

@@ -14,6 +14,7 @@ public:
     explicit YQuickAccessibleItem(QQuickItem *item);
 
     QAccessible::State state() const override;
+    QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 
     // Puts the interface in front of Qt Quick's for every accessible item.
