@@ -217,6 +217,10 @@ Control {
 
     Connections {
         target: LauncherController
+        function onCurrentFrameChanged() {
+            if (LauncherController.visible && LauncherController.currentFrame !== "WindowedFrame")
+                Qt.callLater(baseLayer.focusContent)
+        }
         function onVisibleChanged(visible) {
             if (visible) {
                 // shown: arrows and Return work on the page at once
@@ -229,6 +233,12 @@ Control {
                 folderPopup.close()
             baseLayer.forceActiveFocus()
             pages.setCurrentIndex(0)
+            // the keyboard starts on the first cell again, like the pages
+            for (let i = 0; i < pages.count; ++i) {
+                const page = pages.itemAt(i)
+                if (page && page.item)
+                    page.item.grid.currentIndex = 0
+            }
         }
     }
 
@@ -528,6 +538,8 @@ Control {
             id: folderScope
             readonly property int folderId: folderPopup.currentFolderId
             readonly property alias pages: folderPages
+            // the loader hands the keyboard on to the folder's items
+            focus: true
             Accessible.role: Accessible.Dialog
             Accessible.name: folderPopup.folderName
 

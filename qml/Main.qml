@@ -116,10 +116,21 @@ QtObject {
         YWindow.enableSystemResize: false
         YWindow.enableSystemMove: false
 
-        onVisibleChanged: root.updateWindowVisibilityAndPosition()
+        onVisibleChanged: {
+            if (visible)
+                staleDeactivationGuard.restart()
+            root.updateWindowVisibilityAndPosition()
+        }
+
+        // Without a window manager the loss of activation from the last
+        // hiding reaches the window up to a tenth of a second later, which
+        // may be after it has been shown again.
+        property Timer staleDeactivationGuard: Timer {
+            interval: 300
+        }
 
         onActiveChanged: {
-            if (!active && !DebugHelper.avoidHideWindow
+            if (!active && !staleDeactivationGuard.running && !DebugHelper.avoidHideWindow
                     && LauncherController.currentFrame === "WindowedFrame"
                     && !LauncherController.shouldAvoidHideOrActive()) {
                 LauncherController.hideWithTimer()

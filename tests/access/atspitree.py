@@ -98,13 +98,19 @@ def showing_names(acc, role):
 
 
 def focused():
+    '''The node with the keyboard: the deepest of the focused chain (scopes
+    around the focus item report focused too).'''
     app = launcher_app()
     if app is None:
         return None
+    found = None
     for acc in walk(app):
-        if acc.getState().contains(pyatspi.STATE_FOCUSED) and acc.getRole() != pyatspi.ROLE_FRAME:
-            return acc
-    return None
+        try:
+            if acc.getState().contains(pyatspi.STATE_FOCUSED) and acc.getRole() != pyatspi.ROLE_FRAME:
+                found = acc
+        except GLib.GError:
+            continue
+    return found
 
 
 def dump(acc, depth=0, out=None):
