@@ -413,6 +413,7 @@ Control {
                 placeholderIcon: "search_no_result"
                 placeholderIconSize: 256
                 placeholderText: qsTranslate("WindowedFrame", "No search results")
+                placeholderBackdrop: true
                 accessibleName: qsTranslate("WindowedFrame", "Search results")
                 showCurrent: searchEdit.activeFocus && baseLayer.searching
                 model: DelegateModel {
@@ -450,7 +451,7 @@ Control {
             Layout.preferredWidth: Math.min(baseLayer.availableWidth / 2, 280)
             placeholder: qsTranslate("WindowedFrame", "Search")
             // a backdrop of its own: the veil alone leaves a bright wallpaper too light
-            backgroundColor: Qt.rgba(0, 0, 0, hovered && !activeFocus ? 0.5 : 0.45)
+            backgroundColor: Qt.rgba(0, 0, 0, hovered && !activeFocus ? 0.55 : 0.5)
             onTextChanged: {
                 SearchFilterProxyModel.setFilterRegularExpression(text)
                 // the first result is the one Return launches

@@ -31,6 +31,8 @@ FocusScope {
     // the current item's frame also while the keyboard is elsewhere (the
     // first search result while typing)
     property bool showCurrent: false
+    // a dark backdrop for the placeholder text over a picture
+    property bool placeholderBackdrop: false
     property string accessibleName
 
     readonly property alias gridView: gridView
@@ -131,7 +133,17 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: YTK.fontManager.t6
-            opacity: 0.7
+            opacity: root.placeholderBackdrop ? 1 : 0.7
+
+            Rectangle {
+                z: -1
+                visible: root.placeholderBackdrop
+                anchors.centerIn: parent
+                width: parent.contentWidth + 20
+                height: parent.contentHeight + 10
+                radius: height / 2
+                color: Qt.rgba(0, 0, 0, 0.5)
+            }
         }
     }
 }

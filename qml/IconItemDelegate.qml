@@ -152,11 +152,12 @@ Control {
                     objectName: "captionBackdrop"
                     z: -1
                     visible: !root.isWindowedMode && captionLabel.text.length > 0
-                    width: Math.min(captionLabel.width, captionLabel.contentWidth + 12)
-                    height: captionLabel.contentHeight + 4
+                    // wide enough around every glyph, ascenders included
+                    width: Math.min(captionLabel.width + 4, captionLabel.contentWidth + 16)
+                    height: captionLabel.contentHeight + 8
                     x: (captionLabel.width - width) / 2
-                    y: captionLabel.topPadding - 2
-                    radius: 6
+                    y: captionLabel.topPadding - 4
+                    radius: 8
                     color: Qt.rgba(0, 0, 0, 0.45)
                 }
             }

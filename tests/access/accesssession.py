@@ -67,6 +67,7 @@ class Session:
         self.shots = os.path.join(shots, name) if shots else ''
         self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
         self.procs = []
+        self.standins = []
         self.launcher = None
         self.launcher_log = None
         self.env = dict(os.environ)
@@ -137,7 +138,14 @@ class Session:
     def start_standin(self, path, parameters):
         cmd = ['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t', os.path.join(STANDINS, path),
                '-p', json.dumps(parameters)]
-        self.procs.append(subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(proc)
+        self.standins.append(proc)
+
+    def cleanup_standins(self):
+        terminate_all(self.standins)
+        self.standins = []
+        wait_for(lambda: not self.bus_has(AM_SERVICE), 'the stand-ins to leave the bus')
 
     def start_standins(self, wallpaper=None):
         self.start_standin('windowed/standins/dock.py', {'position': 2, 'rect': [0, 1040, 1920, 40], 'margin': 10})
@@ -222,6 +230,9 @@ class Session:
         for k in keys:
             run('xdotool', 'key', '--clearmodifiers', k)
             time.sleep(0.05)
+
+    def move_pointer(self, x, y):
+        run('xdotool', 'mousemove', '--sync', str(x), str(y))
 
     def type_text(self, text):
         run('xdotool', 'type', '--delay', '60', text)
