@@ -123,13 +123,15 @@ QtObject {
         }
 
         // Without a window manager the loss of activation from the last
-        // hiding reaches the window up to a tenth of a second later, which
-        // may be after it has been shown again.
+        // hiding can reach the window after it has been shown again; until
+        // it is activated anew (or a second has passed) that loss is ignored.
         property Timer staleDeactivationGuard: Timer {
-            interval: 300
+            interval: 1000
         }
 
         onActiveChanged: {
+            if (active && visible)
+                staleDeactivationGuard.stop()
             if (!active && !staleDeactivationGuard.running && !DebugHelper.avoidHideWindow
                     && LauncherController.currentFrame === "WindowedFrame"
                     && !LauncherController.shouldAvoidHideOrActive()) {
