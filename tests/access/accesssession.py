@@ -13,7 +13,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, 'uitest'))
@@ -219,17 +218,11 @@ class Session:
         return gdbus_call(AM_SERVICE, object_path(desktop_id), 'org.freedesktop.DBus.Properties.Get',
                           AM_SERVICE + '.Application', name)
 
-    def current_frame(self):
-        out = gdbus_call(LAUNCHER[0], LAUNCHER[1], 'org.freedesktop.DBus.Properties.Get', LAUNCHER[2],
-                         'CurrentFrame', check=False)
-        return out
-
     # -- input and pictures -----------------------------------------------------------
 
     def key(self, *keys):
         for k in keys:
             run('xdotool', 'key', '--clearmodifiers', k)
-            time.sleep(0.05)
 
     def move_pointer(self, x, y):
         run('xdotool', 'mousemove', '--sync', str(x), str(y))

@@ -59,7 +59,7 @@ def windowed(s):
     search = at.find(frame, 'text', 'Search')
     expect(search is not None, 'no search field named "Search"', frame)
     s.type_text('zeb')
-    wait_for(lambda: at.showing_names(at.app() and applications, 'list item') == ['Zebra Notes'],
+    wait_for(lambda: at.showing_names(applications, 'list item') == ['Zebra Notes'],
              'only Zebra Notes showing in the list (reused rows must not show)', timeout=5)
     expect(at.find(frame, 'push button', 'Clear') is not None, 'no clear button named "Clear"', frame)
 

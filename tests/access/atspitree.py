@@ -94,6 +94,8 @@ def children(acc, role=None):
 
 
 def showing_names(acc, role):
+    '''The names of the showing nodes of that role below acc, read afresh.'''
+    launcher_app()
     return [c.name for c in find_all(acc, role) if c is not acc]
 
 
