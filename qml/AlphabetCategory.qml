@@ -55,6 +55,7 @@ Control {
                 focus: true
                 interactive: false
                 activeGridViewFocusOnTab: true
+                accessibleName: qsTr("Jump to letter")
                 model: letterPage.characters
 
                 delegate: ToolButton {

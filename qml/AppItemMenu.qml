@@ -15,6 +15,8 @@ Loader {
     property bool hideFavoriteMenu: false
     property bool hideDisplayScalingMenu: false
     property bool popupPending: false
+    // opened from the keyboard: at this item, with its first entry current
+    property Item anchorItem: null
 
     signal closed()
 
@@ -29,7 +31,12 @@ Loader {
         if (!popupPending || !item)
             return
         popupPending = false
-        item.popup()
+        if (anchorItem) {
+            item.popup(anchorItem, anchorItem.width / 2, anchorItem.height / 2)
+            item.currentIndex = 0
+        } else {
+            item.popup()
+        }
     }
 
     asynchronous: true

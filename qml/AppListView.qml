@@ -16,7 +16,14 @@ FocusScope {
     property string sectionRole
     readonly property bool sectionsAlphabetical: sectionRole === "transliterated"
 
+    // the current row's frame also while the keyboard is elsewhere (the
+    // first search result while typing)
+    property bool showCurrent: false
+    // Up on the first row and Down on the last leave the list
+    property bool leaveAtEnds: false
+
     signal sectionHeaderClicked(int categoryType)
+    signal leftAtEnd()
 
     function positionViewAtBeginning() {
         listView.positionViewAtBeginning()
@@ -76,6 +83,8 @@ FocusScope {
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Applications")
 
         section.property: appList.sectionRole
         section.criteria: appList.sectionsAlphabetical ? ViewSection.FirstCharacter : ViewSection.FullString
@@ -91,11 +100,13 @@ FocusScope {
             // a heading is not a disabled control even where it cannot be clicked
             ColorSelector.disabled: false
             onClicked: appList.sectionHeaderClicked(CategorizedSortProxyModel.categoryType)
+            Accessible.name: headingLabel.text
 
             contentItem: Row {
                 spacing: 3
                 leftPadding: 4
                 Label {
+                    id: headingLabel
                     anchors.verticalCenter: parent.verticalCenter
                     text: appList.sectionsAlphabetical ? sectionHeading.section.toUpperCase()
                                                : getCategoryName(sectionHeading.section)
@@ -111,13 +122,20 @@ FocusScope {
                 anchors.margins: 4
                 radius: 4
                 color: listView.palette.highlight
-                visible: listView.activeFocus
+                visible: listView.activeFocus || appList.showCurrent
             }
         }
 
         ScrollBar.vertical: ScrollBar {}
 
         Keys.onPressed: function (event) {
+            if (appList.leaveAtEnds && event.modifiers === Qt.NoModifier
+                    && ((event.key === Qt.Key_Up && currentIndex <= 0)
+                        || (event.key === Qt.Key_Down && currentIndex >= count - 1))) {
+                appList.leftAtEnd()
+                event.accepted = true
+                return
+            }
             if (!appList.alphabetical)
                 return
             // the text too: a letter with Ctrl held is a shortcut, not a jump
@@ -129,8 +147,11 @@ FocusScope {
         }
 
         onActiveFocusChanged: {
-            if (activeFocus)
-                appList.scrollToIndex(currentIndex, 0)
+            if (!activeFocus)
+                return
+            if (currentIndex < 0 && count > 0)
+                currentIndex = 0
+            appList.scrollToIndex(currentIndex, 0)
         }
     }
 }

@@ -75,6 +75,71 @@ Control {
         pages.setCurrentIndex(dropHelper.steppedIndex(pages.currentIndex, direction, pages.count))
     }
 
+    // The keyboard goes to what the frame shows: the current page, or the
+    // search results while searching.
+    function focusContent() {
+        if (searching) {
+            searchResults.forceActiveFocus()
+            return
+        }
+        const page = pages.currentItem
+        if (page && page.item)
+            page.item.grid.forceActiveFocus()
+    }
+
+    // PageUp/PageDown and Ctrl+arrows; the keyboard follows onto the new page
+    function flipPageByKey(event) {
+        if (searching)
+            return false
+        const ctrl = event.modifiers & Qt.ControlModifier
+        let direction = 0
+        if (event.key === Qt.Key_PageDown || (ctrl && event.key === Qt.Key_Right))
+            direction = 1
+        else if (event.key === Qt.Key_PageUp || (ctrl && event.key === Qt.Key_Left))
+            direction = -1
+        if (direction === 0)
+            return false
+        flipPage(direction)
+        if (!searchEdit.activeFocus)
+            Qt.callLater(focusContent)
+        return true
+    }
+
+    // the same keys inside the open folder, over its pages
+    function flipFolderPageByKey(event) {
+        const content = folderContentLoader.item
+        if (!content)
+            return false
+        const ctrl = event.modifiers & Qt.ControlModifier
+        let direction = 0
+        if (event.key === Qt.Key_PageDown || (ctrl && event.key === Qt.Key_Right))
+            direction = 1
+        else if (event.key === Qt.Key_PageUp || (ctrl && event.key === Qt.Key_Left))
+            direction = -1
+        if (direction === 0)
+            return false
+        const folderPages = content.pages
+        folderPages.setCurrentIndex(dropHelper.steppedIndex(folderPages.currentIndex, direction, folderPages.count))
+        Qt.callLater(function () { folderPages.forceActiveFocus() })
+        return true
+    }
+
+    // Return in the search field: the highlighted result
+    function launchCurrentResult() {
+        const row = searchResults.currentIndex
+        if (!searching || row < 0 || row >= SearchFilterProxyModel.rowCount())
+            return
+        launchApp(SearchFilterProxyModel.data(SearchFilterProxyModel.index(row, 0), 256))
+    }
+
+    function enterSearchResults() {
+        if (!searching || searchResults.count === 0)
+            return
+        if (searchResults.currentIndex < 0)
+            searchResults.currentIndex = 0
+        searchResults.forceActiveFocus()
+    }
+
     function handleWheel(wheel) {
         const direction = dropHelper.wheelFlip(wheel.angleDelta)
         if (direction === 0)
@@ -115,6 +180,17 @@ Control {
             event.accepted = true
             return
         }
+        if (flipPageByKey(event)) {
+            event.accepted = true
+            return
+        }
+        // arrows with nothing focused (after showing, a wheel flip) go to the grid
+        if (baseLayer.activeFocus && [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Home,
+                                      Qt.Key_End].indexOf(event.key) >= 0) {
+            focusContent()
+            event.accepted = true
+            return
+        }
         const text = event.text
         if (searchEdit.activeFocus || searchEdit.text.length > 0 || text.length === 0)
             return
@@ -141,14 +217,28 @@ Control {
 
     Connections {
         target: LauncherController
+        function onCurrentFrameChanged() {
+            if (LauncherController.visible && LauncherController.currentFrame !== "WindowedFrame")
+                Qt.callLater(baseLayer.focusContent)
+        }
         function onVisibleChanged(visible) {
-            if (visible)
+            if (visible) {
+                // shown: arrows and Return work on the page at once
+                if (LauncherController.currentFrame !== "WindowedFrame")
+                    Qt.callLater(baseLayer.focusContent)
                 return
+            }
             searchEdit.text = ""
             if (folderPopup.visible)
                 folderPopup.close()
             baseLayer.forceActiveFocus()
             pages.setCurrentIndex(0)
+            // the keyboard starts on the first cell again, like the pages
+            for (let i = 0; i < pages.count; ++i) {
+                const page = pages.itemAt(i)
+                if (page && page.item)
+                    page.item.grid.currentIndex = 0
+            }
         }
     }
 
@@ -265,6 +355,8 @@ Control {
                         active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
 
                         sourceComponent: Item {
+                            readonly property alias grid: pageGrid
+
                             MultipageSortFilterProxyModel {
                                 id: pageModel
                                 sourceModel: MultipageProxyModel
@@ -289,6 +381,8 @@ Control {
                                 interactive: false
                                 focus: true
                                 activeGridViewFocusOnTab: pageLoader.SwipeView.isCurrentItem
+                                accessibleName: qsTranslate("WindowedFrame", "Page %1 of %2")
+                                                .arg(pageLoader.index + 1).arg(pages.count)
                                 opacity: folderPopup.visible ? 0.4 : 1
                                 model: pageModel
                                 itemMove: Transition {
@@ -319,6 +413,9 @@ Control {
                 placeholderIcon: "search_no_result"
                 placeholderIconSize: 256
                 placeholderText: qsTranslate("WindowedFrame", "No search results")
+                placeholderBackdrop: true
+                accessibleName: qsTranslate("WindowedFrame", "Search results")
+                showCurrent: searchEdit.activeFocus && baseLayer.searching
                 model: DelegateModel {
                     model: SearchFilterProxyModel
                     delegate: IconItemDelegate {
@@ -331,6 +428,17 @@ Control {
                         text: model.display
                         onItemClicked: launchApp(model.desktopId)
                         onMenuTriggered: showContextMenu(resultItem, model, false, false, true)
+                        // off the top or bottom row, back to the search field below
+                        Keys.onUpPressed: function (event) {
+                            event.accepted = index < searchResults.columns
+                            if (event.accepted)
+                                searchEdit.forceActiveFocus()
+                        }
+                        Keys.onDownPressed: function (event) {
+                            event.accepted = index + searchResults.columns >= searchResults.count
+                            if (event.accepted)
+                                searchEdit.forceActiveFocus()
+                        }
                     }
                 }
             }
@@ -342,7 +450,17 @@ Control {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(baseLayer.availableWidth / 2, 280)
             placeholder: qsTranslate("WindowedFrame", "Search")
-            onTextChanged: SearchFilterProxyModel.setFilterRegularExpression(text)
+            // a backdrop of its own: the veil alone leaves a bright wallpaper too light
+            backgroundColor: Qt.rgba(0, 0, 0, hovered && !activeFocus ? 0.55 : 0.5)
+            onTextChanged: {
+                SearchFilterProxyModel.setFilterRegularExpression(text)
+                // the first result is the one Return launches
+                searchResults.currentIndex = searchResults.count > 0 ? 0 : -1
+            }
+            Keys.onReturnPressed: baseLayer.launchCurrentResult()
+            Keys.onEnterPressed: baseLayer.launchCurrentResult()
+            Keys.onDownPressed: baseLayer.enterSearchResults()
+            Keys.onUpPressed: baseLayer.enterSearchResults()
         }
     }
 
@@ -420,6 +538,22 @@ Control {
         FocusScope {
             id: folderScope
             readonly property int folderId: folderPopup.currentFolderId
+            readonly property alias pages: folderPages
+            // the loader hands the keyboard on to the folder's items
+            focus: true
+            Accessible.role: Accessible.Dialog
+            Accessible.name: folderPopup.folderName
+
+            // F2 renames the folder
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_F2) {
+                    folderNameEdit.forceActiveFocus()
+                    folderNameEdit.selectAll()
+                    event.accepted = true
+                } else if (baseLayer.flipFolderPageByKey(event)) {
+                    event.accepted = true
+                }
+            }
             // read once: the popup closes before the folder's pages could change
             readonly property int folderPageCount: MultipageProxyModel.pageCount(folderId)
 
@@ -452,9 +586,22 @@ Control {
                     color: systemPalette.text
                     selectByMouse: true
                     clip: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTranslate("WindowedFrame", "Folder name")
                     onEditingFinished: {
                         folderPopup.folderName = text
                         MultipageProxyModel.updateFolderName(folderScope.folderId, text)
+                    }
+                    // Return keeps the name and hands the keyboard back to the items
+                    onAccepted: folderPages.forceActiveFocus()
+
+                    FocusBoxBorder {
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 6
+                        color: folderNameEdit.palette.highlight
+                        visible: folderNameEdit.activeFocus
                     }
 
                     SystemPalette {
@@ -487,6 +634,7 @@ Control {
                                 padding: 10
                                 interactive: false
                                 focus: true
+                                accessibleName: folderPopup.folderName
                                 model: MultipageSortFilterProxyModel {
                                     sourceModel: MultipageProxyModel
                                     folderId: folderScope.folderId
@@ -536,6 +684,15 @@ Control {
 
         keys: [baseLayer.dndMimeType]
         Keys.forwardTo: [cellItem]
+        // before the grid takes Ctrl+arrows as plain arrows
+        Keys.onPressed: function (event) {
+            if (event.modifiers & Qt.ControlModifier)
+                event.accepted = cell.topLevel ? baseLayer.flipPageByKey(event) : baseLayer.flipFolderPageByKey(event)
+        }
+        onActiveFocusChanged: {
+            if (activeFocus)
+                cellItem.forceActiveFocus()
+        }
 
         onEntered: {
             if (topLevel)
@@ -556,6 +713,8 @@ Control {
             dragProxy: dndItem
             Drag.mimeData: ({ "text/x-kyx-launcher-dnd-desktopId": cell.model.desktopId })
             icons: cell.topLevel ? cell.model.folderIcons : undefined
+            folderItemCount: isFolder ? MultipageProxyModel.itemCount(
+                parseInt(String(cell.model.desktopId).substring(baseLayer.folderIdPrefix.length), 10)) : 0
             iconSource: cell.model.iconName !== undefined ? cell.model.iconName : ""
             text: cell.model.display !== undefined ? cell.model.display : ""
             visible: cell.model.desktopId !== dndItem.currentlyDraggedId

@@ -28,6 +28,12 @@ FocusScope {
     property string placeholderIcon
     property int placeholderIconSize: 128
     property string placeholderText
+    // the current item's frame also while the keyboard is elsewhere (the
+    // first search result while typing)
+    property bool showCurrent: false
+    // a dark backdrop for the placeholder text over a picture
+    property bool placeholderBackdrop: false
+    property string accessibleName
 
     readonly property alias gridView: gridView
     readonly property alias count: gridView.count
@@ -68,6 +74,8 @@ FocusScope {
             highlightMoveDuration: 150
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: root.vScrollBar
+            Accessible.role: Accessible.List
+            Accessible.name: root.accessibleName
 
             displaced: root.itemMove
             move: root.itemMove
@@ -79,13 +87,18 @@ FocusScope {
                     anchors.margins: 5
                     radius: 8
                     color: gridView.palette.highlight
-                    visible: gridView.activeFocus
+                    visible: gridView.activeFocus || root.showCurrent
                 }
             }
 
             // bring the current row to the top when the keyboard arrives
             onActiveFocusChanged: {
-                if (!activeFocus || currentIndex < 0)
+                if (!activeFocus)
+                    return
+                // a grid entered by Tab shows where the keyboard is at once
+                if (currentIndex < 0 && count > 0)
+                    currentIndex = 0
+                if (currentIndex < 0)
                     return
                 const oldSnapMode = snapMode
                 const oldHighlightBegin = preferredHighlightBegin
@@ -120,7 +133,17 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: YTK.fontManager.t6
-            opacity: 0.7
+            opacity: root.placeholderBackdrop ? 1 : 0.7
+
+            Rectangle {
+                z: -1
+                visible: root.placeholderBackdrop
+                anchors.centerIn: parent
+                width: parent.contentWidth + 20
+                height: parent.contentHeight + 10
+                radius: height / 2
+                color: Qt.rgba(0, 0, 0, 0.5)
+            }
         }
     }
 }

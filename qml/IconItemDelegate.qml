@@ -23,6 +23,10 @@ Control {
         ? "image://folder-icon/" + (Array.isArray(icons) ? icons : Array.from(icons)).join(":")
         : "image://app-icon/" + YTK.platformTheme.iconThemeName + "/" + iconSource
     readonly property alias dragging: dragHandler.active
+    // how many items a folder holds, for the accessibility bus
+    property int folderItemCount: 0
+    // set while a key asks for the menu, so that it opens at the item
+    property bool menuFromKeyboard: false
 
     signal folderClicked()
     signal itemClicked()
@@ -33,6 +37,12 @@ Control {
             folderClicked()
         else
             itemClicked()
+    }
+
+    function requestMenu(fromKeyboard) {
+        menuFromKeyboard = fromKeyboard
+        menuTriggered()
+        menuFromKeyboard = false
     }
 
     function resolvedDragProxy() {
@@ -50,11 +60,24 @@ Control {
     padding: 0
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
+    // the button inside is the cell on the accessibility bus
     Accessible.name: caption
-    Accessible.role: Accessible.Button
+    Accessible.ignored: true
 
     Keys.onSpacePressed: activate()
     Keys.onReturnPressed: activate()
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Menu
+                || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+            requestMenu(true)
+            event.accepted = true
+        }
+    }
+    // the focus goes on to the button, which a screen reader then reads
+    onActiveFocusChanged: {
+        if (activeFocus)
+            button.forceActiveFocus()
+    }
 
     contentItem: ToolButton {
         id: button
@@ -62,6 +85,11 @@ Control {
         padding: 0
         hoverEnabled: true
         onClicked: root.activate()
+        Accessible.name: root.caption
+        Accessible.description: !root.isFolder ? ""
+                                : root.folderItemCount === 1 ? qsTr("Folder, 1 item")
+                                : qsTr("Folder, %1 items").arg(root.folderItemCount)
+        Accessible.onPressAction: root.activate()
 
         contentItem: Column {
             id: column
@@ -125,6 +153,21 @@ Control {
                 elide: Text.ElideRight
                 font: YTK.fontManager.t8
                 color: root.palette.windowText
+
+                // Over the fullscreen frame's wallpaper the text needs a
+                // backdrop of its own to stand out whatever the picture.
+                Rectangle {
+                    objectName: "captionBackdrop"
+                    z: -1
+                    visible: !root.isWindowedMode && captionLabel.text.length > 0
+                    // wide enough around every glyph, ascenders included
+                    width: Math.min(captionLabel.width + 4, captionLabel.contentWidth + 16)
+                    height: captionLabel.contentHeight + 8
+                    x: (captionLabel.width - width) / 2
+                    y: captionLabel.topPadding - 4
+                    radius: 8
+                    color: Qt.rgba(0, 0, 0, 0.45)
+                }
             }
         }
 
@@ -164,7 +207,7 @@ Control {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: root.menuTriggered()
+        onTapped: root.requestMenu(false)
     }
 
     // The frame's proxy carries the drag: this delegate may be destroyed

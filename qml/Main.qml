@@ -52,7 +52,8 @@ QtObject {
             iconName: model.iconName,
             isFavoriteItem: isFavoriteItem,
             hideFavoriteMenu: hideFavoriteMenu,
-            hideDisplayScalingMenu: Math.abs(root.primaryScreenRatio - 1.0) < 0.0001
+            hideDisplayScalingMenu: Math.abs(root.primaryScreenRatio - 1.0) < 0.0001,
+            anchorItem: obj.menuFromKeyboard === true ? obj : null
         })
         menu.closed.connect(menu.destroy)
         menu.popup()
@@ -147,11 +148,24 @@ QtObject {
         YWindow.enableSystemResize: false
         YWindow.enableSystemMove: false
 
-        onVisibleChanged: root.updateWindowVisibilityAndPosition()
+        onVisibleChanged: {
+            if (visible)
+                staleDeactivationGuard.restart()
+            root.updateWindowVisibilityAndPosition()
+        }
         onFrameSwapped: root.frameShown("WindowedFrame")
 
+        // Without a window manager the loss of activation from the last
+        // hiding can reach the window after it has been shown again; until
+        // it is activated anew (or a second has passed) that loss is ignored.
+        property Timer staleDeactivationGuard: Timer {
+            interval: 1000
+        }
+
         onActiveChanged: {
-            if (!active && !DebugHelper.avoidHideWindow
+            if (active && visible)
+                staleDeactivationGuard.stop()
+            if (!active && !staleDeactivationGuard.running && !DebugHelper.avoidHideWindow
                     && LauncherController.currentFrame === "WindowedFrame"
                     && !LauncherController.shouldAvoidHideOrActive()) {
                 LauncherController.hideWithTimer()
@@ -240,7 +254,13 @@ QtObject {
         property string appId
         property string appName
 
-        title: ""
+        // names the dialog for screen readers; the question says it all on screen
+        title: qsTr("Uninstall %1").arg(appName)
+        titleVisible: false
+        onVisibleChanged: {
+            if (visible)
+                cancelButton.forceActiveFocus()
+        }
         minimumWidth: uninstallContent.implicitWidth + 2 * Style.dialogWindow.contentHMargin
         maximumWidth: minimumWidth
         minimumHeight: uninstallContent.implicitHeight + Style.dialogWindow.titleBarHeight
@@ -277,6 +297,8 @@ QtObject {
                         id: cancelButton
                         objectName: "uninstallCancel"
                         anchors.centerIn: parent
+                        // the keyboard starts on the harmless choice
+                        focus: true
                         text: qsTr("Cancel")
                         onClicked: uninstallDialog.close()
                     }

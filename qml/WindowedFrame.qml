@@ -22,6 +22,22 @@ StackView {
             && text.charCodeAt(0) !== 0x7f
     }
 
+    // Return in the search field: the highlighted result
+    function launchCurrentResult() {
+        const row = appList.listView.currentIndex
+        if (searchEdit.text.length === 0 || row < 0 || row >= CategorizedSortProxyModel.rowCount())
+            return
+        launchApp(CategorizedSortProxyModel.data(CategorizedSortProxyModel.index(row, 0), 256))
+    }
+
+    function enterResults() {
+        if (appList.listView.count === 0)
+            return
+        if (appList.listView.currentIndex < 0)
+            appList.listView.currentIndex = 0
+        appList.listView.forceActiveFocus()
+    }
+
     function resetOnHide() {
         if (frame.depth > 1)
             frame.pop(null, StackView.Immediate)
@@ -106,12 +122,16 @@ StackView {
                 SidebarButton {
                     objectName: "categoryModeButton"
                     icon.name: "title-icon"
+                    Accessible.name: qsTr("Sort by category")
+                    modeButton: true
                     checked: CategorizedSortProxyModel.categoryType === CategorizedSortProxyModel.KYXCategory
                     onClicked: CategorizedSortProxyModel.categoryType = CategorizedSortProxyModel.KYXCategory
                 }
                 SidebarButton {
                     objectName: "alphabetModeButton"
                     icon.name: "letter-icon"
+                    Accessible.name: qsTr("Sort by name")
+                    modeButton: true
                     checked: CategorizedSortProxyModel.categoryType === CategorizedSortProxyModel.Alphabetary
                     onClicked: CategorizedSortProxyModel.categoryType = CategorizedSortProxyModel.Alphabetary
                 }
@@ -162,6 +182,9 @@ StackView {
                         Layout.leftMargin: 10
                         Layout.rightMargin: 10
                         Layout.topMargin: 10
+                        showCurrent: searchEdit.activeFocus && searchEdit.text.length > 0
+                        leaveAtEnds: searchEdit.text.length > 0
+                        onLeftAtEnd: searchEdit.forceActiveFocus()
                         model: DelegateModel {
                             model: CategorizedSortProxyModel
                             delegate: AppListRow {}
@@ -208,7 +231,15 @@ StackView {
                         Layout.topMargin: 10
                         Layout.bottomMargin: 14
                         placeholder: qsTr("Search")
-                        onTextChanged: CategorizedSortProxyModel.setFilterRegularExpression(text)
+                        onTextChanged: {
+                            CategorizedSortProxyModel.setFilterRegularExpression(text)
+                            // the first result is the one Return launches
+                            appList.listView.currentIndex = appList.listView.count > 0 ? 0 : -1
+                        }
+                        Keys.onReturnPressed: frame.launchCurrentResult()
+                        Keys.onEnterPressed: frame.launchCurrentResult()
+                        Keys.onDownPressed: frame.enterResults()
+                        Keys.onUpPressed: frame.enterResults()
                     }
                 }
             }
@@ -234,6 +265,7 @@ StackView {
                     vScrollBar: ScrollBar {}
                     interactive: favoriteArea.rowCount > 1
                     activeGridViewFocusOnTab: visible && gridViewFocus
+                    accessibleName: qsTr("Favorites")
                     model: DelegateModel {
                         model: FavoritedProxyModel
                         delegate: IconItemDelegate {
@@ -256,8 +288,12 @@ StackView {
 
     component SidebarButton: ToolButton {
         property string tip
-        focusPolicy: Qt.NoFocus
+        // one of the sort modes: tells a screen reader which is on
+        property bool modeButton: false
+        focusPolicy: Qt.TabFocus
         Accessible.name: tip
+        Accessible.checkable: modeButton
+        Accessible.checked: modeButton && checked
         ToolTip.text: tip
         ToolTip.visible: tip.length > 0 && hovered
         ToolTip.delay: 1000
@@ -275,6 +311,8 @@ StackView {
         required property int index
 
         objectName: "appRow_" + model.desktopId
+        // set while a key asks for the menu, so that it opens at the row
+        property bool menuFromKeyboard: false
         width: ListView.view ? ListView.view.width : 0
         text: model.display
         font: YTK.fontManager.t8
@@ -315,8 +353,18 @@ StackView {
         }
 
         onClicked: launchApp(model.desktopId)
+        Accessible.onPressAction: launchApp(model.desktopId)
         Keys.onReturnPressed: launchApp(model.desktopId)
         Keys.onEnterPressed: launchApp(model.desktopId)
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Menu
+                    || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                row.menuFromKeyboard = true
+                showContextMenu(row, row.model, false, false, false)
+                row.menuFromKeyboard = false
+                event.accepted = true
+            }
+        }
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton

@@ -14,6 +14,7 @@ PKGS=(
   libqt6svg6 libqt6opengl6-dev qt6-qpa-plugins
   libglib2.0-dev libsystemd-dev libcanberra-dev sound-theme-freedesktop
   dbus dbus-x11 python3-dbusmock python3-gi
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 gsettings-desktop-schemas
   xvfb xauth x11-utils xdotool imagemagick
   openbox xfwm4 picom wmctrl libxcb1-dev libxcb-xfixes0-dev
   rime-data-pinyin-simp unicode-data

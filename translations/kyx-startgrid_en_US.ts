@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AlphabetCategory</name>
+    <message>
+        <source>Jump to letter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AppItemMenu</name>
     <message>
         <source>Open</source>
@@ -49,6 +56,24 @@
     </message>
     <message>
         <source>Uninstall</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppListView</name>
+    <message>
+        <source>Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IconItemDelegate</name>
+    <message>
+        <source>Folder, 1 item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder, %1 items</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -121,6 +146,10 @@
         <source>Others</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Uninstall %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WindowedFrame</name>
@@ -142,6 +171,30 @@
     </message>
     <message>
         <source>Add your favorite apps here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort by category</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort by name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AlphabetCategory</name>
+    <message>
+        <source>Jump to letter</source>
+        <translation>按字母跳转</translation>
+    </message>
+</context>
+<context>
     <name>AppItemMenu</name>
     <message>
         <source>Open</source>
@@ -50,6 +57,24 @@
     <message>
         <source>Uninstall</source>
         <translation>卸载</translation>
+    </message>
+</context>
+<context>
+    <name>AppListView</name>
+    <message>
+        <source>Applications</source>
+        <translation>应用程序</translation>
+    </message>
+</context>
+<context>
+    <name>IconItemDelegate</name>
+    <message>
+        <source>Folder, 1 item</source>
+        <translation>文件夹，1 个项目</translation>
+    </message>
+    <message>
+        <source>Folder, %1 items</source>
+        <translation>文件夹，%1 个项目</translation>
     </message>
 </context>
 <context>
@@ -121,6 +146,10 @@
         <source>Others</source>
         <translation>其他</translation>
     </message>
+    <message>
+        <source>Uninstall %1</source>
+        <translation>卸载 %1</translation>
+    </message>
 </context>
 <context>
     <name>WindowedFrame</name>
@@ -143,6 +172,30 @@
     <message>
         <source>Add your favorite apps here</source>
         <translation>在此添加您喜爱的应用</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 页，共 %2 页</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>搜索结果</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>文件夹名称</translation>
+    </message>
+    <message>
+        <source>Sort by category</source>
+        <translation>按分类排列</translation>
+    </message>
+    <message>
+        <source>Sort by name</source>
+        <translation>按名称排列</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
     </message>
 </context>
 </TS>

@@ -165,6 +165,17 @@ int MultipageProxyModel::pageCount(int folderId) const
     return set ? set->pageCount() : 0;
 }
 
+int MultipageProxyModel::itemCount(int folderId) const
+{
+    const ItemsPage *set = folderPage(folderId);
+    if (!set)
+        return 0;
+    int count = 0;
+    for (int page = 0; page < set->pageCount(); ++page)
+        count += set->items(page).size();
+    return count;
+}
+
 void MultipageProxyModel::updateFolderName(int folderId, const QString &name)
 {
     if (folderId == 0)

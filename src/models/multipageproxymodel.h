@@ -41,6 +41,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE int pageCount(int folderId = 0) const;
+    // All the items of a folder over its pages; 0 for an unknown folder.
+    Q_INVOKABLE int itemCount(int folderId) const;
     Q_INVOKABLE void updateFolderName(int folderId, const QString &name);
     Q_INVOKABLE void commitDndOperation(const QString &dragId, const QString &dropId,
                                         MultipageProxyModel::DndOperation op, int pageHint = -1);

@@ -144,7 +144,10 @@ void tst_MultipageProxyModel::fileIsQtIniText()
         settings.setValue(QStringLiteral("fullscreen/1/name"), QStringLiteral("Work, mostly"));
     }
     auto model = makeModel();
+    // counted over both of folder 1's pages
+    QCOMPARE(model->itemCount(1), 3);
     QVERIFY(uninstall(*m_apps, QStringLiteral("e")));
+    QCOMPARE(model->itemCount(2), 0);
     // Moving d onto b leaves folder 1's second page empty in place.
     model->commitDndOperation(longId(QStringLiteral("d")), longId(QStringLiteral("b")), MultipageProxyModel::DndPrepend);
     const QString reference = QStringLiteral("a b c d e");
@@ -292,6 +295,10 @@ void tst_MultipageProxyModel::rolesOfRows()
     QCOMPARE(model->pageCount(1), 1);
     QCOMPARE(model->pageCount(2), 0);
     QCOMPARE(model->pageCount(5), 0);
+    // what a folder tells a screen reader it holds
+    QCOMPARE(model->itemCount(1), 6);
+    QCOMPARE(model->itemCount(2), 0);
+    QCOMPARE(model->itemCount(5), 0);
 
     const QHash<int, QByteArray> names = model->roleNames();
     QCOMPARE(names.value(MultipageProxyModel::IconsNameRole), QByteArray("folderIcons"));

@@ -88,6 +88,20 @@ TestCase {
         compare(c.gridView.activeFocus, data.focus)
     }
 
+    // the keyboard arriving in a grid without a current item shows where it is
+    function test_focusGivesCurrentItem() {
+        const c = createContainer({ width: 700, height: 420, model: 5 })
+        c.gridView.currentIndex = -1
+        c.forceActiveFocus()
+        compare(c.gridView.currentIndex, 0)
+        verify(c.gridView.highlightItem && c.gridView.highlightItem.children[0].visible)
+        // and the frame may show the current item while the keyboard is elsewhere
+        c.focus = false
+        verify(!c.gridView.highlightItem.children[0].visible)
+        c.showCurrent = true
+        verify(c.gridView.highlightItem.children[0].visible)
+    }
+
     function test_itemAtMapsFromContainer() {
         const c = createContainer({ width: 700, height: 420, padding: 10, model: 28 })
         waitForItemPolished(c.gridView)

@@ -31,6 +31,16 @@ T.Button {
     icon.width: Style.control.iconSize
     icon.height: Style.control.iconSize
 
+    // Return and Enter act on a focused button as Space does
+    Keys.onPressed: function (event) {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && enabled) {
+            if (checkable)
+                toggle()
+            clicked()
+            event.accepted = true
+        }
+    }
+
     contentItem: P.IconLabel {
         iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()
         iconWidth: control.icon.width

@@ -32,6 +32,8 @@ T.MenuItem {
     hoverEnabled: true
     icon.width: 16
     icon.height: 16
+    // the menu's arrow keys pass over entries that take no focus
+    focusPolicy: visible ? Qt.TabFocus : Qt.NoFocus
 
     // checkable entries keep a column for the check mark; so do their neighbours
     readonly property bool reserveIndicator: checkable

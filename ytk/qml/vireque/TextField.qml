@@ -9,6 +9,11 @@ import QtQuick.Controls.impl as Impl
 T.TextField {
     id: control
     readonly property bool dark: YTK.themeType === ApplicationHelper.DarkType
+    // scenes over pictures give the field a backdrop that carries its text
+    property color backgroundColor: {
+        const a = (control.dark ? 0.08 : 0.055) + (control.hovered && !control.activeFocus ? 0.03 : 0)
+        return control.dark ? Qt.rgba(1, 1, 1, a) : Qt.rgba(0, 0, 0, a)
+    }
 
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
@@ -46,10 +51,7 @@ T.TextField {
         implicitHeight: Style.edit.height
         radius: Style.edit.radius
         antialiasing: true
-        color: {
-            const a = (control.dark ? 0.08 : 0.055) + (control.hovered && !control.activeFocus ? 0.03 : 0)
-            return control.dark ? Qt.rgba(1, 1, 1, a) : Qt.rgba(0, 0, 0, a)
-        }
+        color: control.backgroundColor
         border.width: control.activeFocus ? 2 : 1
         border.color: control.activeFocus ? control.palette.highlight
                                           : (control.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04))

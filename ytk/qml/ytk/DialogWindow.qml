@@ -12,6 +12,8 @@ Window {
 
     // icon name shown at the left of the title bar
     property string icon
+    // the title names the dialog on the accessibility bus even when not drawn
+    property bool titleVisible: true
     property alias header: titleBar
     property alias contentArea: contentArea
     default property alias content: contentArea.data
@@ -22,6 +24,14 @@ Window {
         show()
         raise()
         requestActivate()
+    }
+
+    // however it was shown: without a window manager nobody else gives it the keyboard
+    onVisibleChanged: {
+        if (visible) {
+            raise()
+            requestActivate()
+        }
     }
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
@@ -52,44 +62,52 @@ Window {
     }
 
     Item {
-        id: titleBar
-        width: parent.width
-        height: root.titleBarHeight
+        id: body
+        anchors.fill: parent
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.title
 
-        YciIcon {
-            id: titleIcon
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.verticalCenter: parent.verticalCenter
-            width: Style.dialogWindow.iconSize
-            height: Style.dialogWindow.iconSize
-            sourceSize: Qt.size(width, height)
-            name: root.icon
-            visible: root.icon.length > 0
-        }
-        Label {
-            // centred on the window, clear of the icon and the close button
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * (closeButton.width + 16))
-            text: root.title
-            elide: Text.ElideRight
-            font: YTK.fontManager.t6
-        }
-        WindowButton {
-            id: closeButton
-            anchors.right: parent.right
-            anchors.rightMargin: 7
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: root.close()
-        }
-    }
+        Item {
+            id: titleBar
+            width: parent.width
+            height: root.titleBarHeight
 
-    Item {
-        id: contentArea
-        x: root.contentHMargin
-        y: root.titleBarHeight
-        width: root.width - 2 * root.contentHMargin
-        height: root.height - root.titleBarHeight
+            YciIcon {
+                id: titleIcon
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: Style.dialogWindow.iconSize
+                height: Style.dialogWindow.iconSize
+                sourceSize: Qt.size(width, height)
+                name: root.icon
+                visible: root.icon.length > 0
+            }
+            Label {
+                // centred on the window, clear of the icon and the close button
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 2 * (closeButton.width + 16))
+                visible: root.titleVisible
+                text: root.title
+                elide: Text.ElideRight
+                font: YTK.fontManager.t6
+            }
+            WindowButton {
+                id: closeButton
+                anchors.right: parent.right
+                anchors.rightMargin: 7
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: root.close()
+            }
+        }
+
+        Item {
+            id: contentArea
+            x: root.contentHMargin
+            y: root.titleBarHeight
+            width: root.width - 2 * root.contentHMargin
+            height: root.height - root.titleBarHeight
+        }
     }
 
     Shortcut {

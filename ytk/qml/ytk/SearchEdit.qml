@@ -16,6 +16,8 @@ V.TextField {
     leftPadding: searchIcon.width + Style.edit.hPadding + 6
     rightPadding: clearButton.visible ? clearButton.width + 6 : Style.edit.hPadding
     selectByMouse: true
+    Accessible.name: placeholder
+    Accessible.searchEdit: true
 
     Keys.onEscapePressed: function (event) {
         if (text.length > 0) {
@@ -70,6 +72,7 @@ V.TextField {
         visible: control.text.length > 0 && control.enabled && !control.readOnly
         focusPolicy: Qt.NoFocus
         icon.name: "ytk_edit_clear"
+        Accessible.name: qsTr("Clear")
         icon.width: 14
         icon.height: 14
         onClicked: {

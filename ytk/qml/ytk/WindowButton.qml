@@ -13,6 +13,7 @@ T.Button {
     implicitHeight: Style.dialogWindow.closeButtonSize
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
+    Accessible.name: iconName === "ytk_window_close" ? qsTr("Close") : ""
 
     contentItem: YciIcon {
         name: control.iconName

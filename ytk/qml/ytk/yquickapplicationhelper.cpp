@@ -92,7 +92,7 @@ QPalette YQuickApplicationHelper::standardPalette(ColorType type)
         setColors(p, QPalette::Shadow, QColor(0, 0, 0, 160));
         setColors(p, QPalette::Highlight, QColor(QStringLiteral("#3b8bff")));
         setColors(p, QPalette::HighlightedText, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::PlaceholderText, QColor(255, 255, 255, 100));
+        setColors(p, QPalette::PlaceholderText, QColor(255, 255, 255, 150));
         setColors(p, QPalette::ToolTipBase, QColor(QStringLiteral("#2e3035")));
         setColors(p, QPalette::ToolTipText, QColor(QStringLiteral("#e4e6ea")));
         setColors(p, QPalette::Link, QColor(QStringLiteral("#6aa8ff")));
@@ -113,7 +113,7 @@ QPalette YQuickApplicationHelper::standardPalette(ColorType type)
         setColors(p, QPalette::Shadow, QColor(0, 0, 0, 60));
         setColors(p, QPalette::Highlight, accent);
         setColors(p, QPalette::HighlightedText, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::PlaceholderText, QColor(0, 0, 0, 110));
+        setColors(p, QPalette::PlaceholderText, QColor(0, 0, 0, 155));
         setColors(p, QPalette::ToolTipBase, QColor(QStringLiteral("#fdfdfd")));
         setColors(p, QPalette::ToolTipText, QColor(QStringLiteral("#1c1e22")));
         setColors(p, QPalette::Link, accent);
