@@ -1,9 +1,13 @@
 // Reconciliation and one drag-and-drop commit at 1,000 and 4,000 applications
 // (half of them in 50 folders), each size's cost reported against the
-// 1,000-application baseline of the same run.
+// 1,000-application baseline of the same run; the longest GUI stall while 200
+// applications arrive and leave at once with 3,000 present; and the start's
+// load of the file against a plain settings read of the same file.
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,7 +30,7 @@ struct Scenario {
     std::unique_ptr<MultipageSortFilterProxyModel> page;
     int dropFolder = 1;
 
-    explicit Scenario(int appCount)
+    explicit Scenario(int appCount, bool withModel = true)
     {
         // Items go straight into the model: the desktop-entry scan is not what is measured.
         QStringList ids;
@@ -63,6 +67,8 @@ struct Scenario {
                 settings.setValue(QStringLiteral("pageItems/%1").arg(p), topLevel.mid(p * 28, 28));
             settings.endGroup();
         }
+        if (!withModel)
+            return;
         model = std::make_unique<MultipageProxyModel>(&apps, file);
         // One page view, as the grid keeps for the showing page.
         page = std::make_unique<MultipageSortFilterProxyModel>();
@@ -75,8 +81,13 @@ struct Scenario {
     void reconcile()
     {
         apps.appendRow(new AppItem(QStringLiteral("new.desktop")));
+        settle();
         apps.removeRow(apps.rowCount() - 1);
+        settle();
     }
+
+    // What the model leaves for the event loop (reconciliation, the write) is part of the cost.
+    static void settle() { QCoreApplication::sendPostedEvents(); }
 
     // A top-level application filed into a folder, a different one each time
     // so that every commit changes the arrangement.
@@ -85,6 +96,7 @@ struct Scenario {
         dropFolder = dropFolder % folderCount + 1;
         model->commitDndOperation(QStringLiteral("app%1.desktop").arg(apps.rowCount() - 1),
                                   QStringLiteral("internal/folders/%1").arg(dropFolder), MultipageProxyModel::DndJoin);
+        settle();
     }
 };
 
@@ -97,6 +109,8 @@ private Q_SLOTS:
     void commitDndOperation_data();
     void commitDndOperation();
     void growth();
+    void catalogueChange();
+    void loadVersusSettingsRead();
 
 private:
     void sizes();
@@ -138,11 +152,12 @@ void bench_Arrangement::commitDndOperation()
 }
 
 // Median of several timed runs, in microseconds per operation.
-template<typename Operation>
-static double medianMicroseconds(Operation operation, int runs = 15)
+template<typename Operation, typename Setup = void (*)()>
+static double medianMicroseconds(Operation operation, int runs = 15, Setup setup = [] {})
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
+        setup();
         QElapsedTimer timer;
         timer.start();
         operation();
@@ -169,6 +184,85 @@ void bench_Arrangement::growth()
         qInfo("%s: 1000 apps %.0f us, 4000 apps %.0f us, ratio %.2f (limit 5)", row.name, row.baseline, row.measured, ratio);
         QVERIFY2(ratio <= 5.0, row.name);
     }
+}
+
+// The longest time the event loop went without serving a 1 ms timer while
+// change() ran in one event and whatever it left queued ran after it.
+template<typename Change>
+static qint64 longestStallMs(Change change, int settleMs = 400)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer pinger;
+    pinger.setTimerType(Qt::PreciseTimer);
+    pinger.setInterval(1);
+    QObject::connect(&pinger, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    pinger.start();
+    QTimer::singleShot(20, change);
+    QEventLoop loop;
+    QTimer::singleShot(20 + settleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return std::max(longest, clock.elapsed() - last);
+}
+
+void bench_Arrangement::catalogueChange()
+{
+    // As a refresh merges: single-row appends, then single-row removals from the end.
+    Scenario scenario(3000);
+    constexpr int batch = 200;
+    const qint64 installing = longestStallMs([&] {
+        for (int i = 0; i < batch; ++i) {
+            auto *item = new AppItem(QStringLiteral("batch%1.desktop").arg(i));
+            item->setDisplayName(QStringLiteral("Batch %1").arg(i));
+            scenario.apps.appendRow(item);
+        }
+    });
+    QCOMPARE(std::get<0>(scenario.model->findItem(QStringLiteral("batch199.desktop"))), 0);
+    const qint64 removing = longestStallMs([&] {
+        for (int i = 0; i < batch; ++i)
+            scenario.apps.removeRow(scenario.apps.rowCount() - 1);
+    });
+    QCOMPARE(std::get<0>(scenario.model->findItem(QStringLiteral("batch0.desktop"))), -1);
+    qInfo("200 applications installed at once, 3000 present: longest GUI stall %lld ms (goal 100)", installing);
+    qInfo("200 applications removed at once, 3000 present: longest GUI stall %lld ms (goal 100)", removing);
+    QVERIFY(installing <= 100);
+    QVERIFY(removing <= 100);
+}
+
+void bench_Arrangement::loadVersusSettingsRead()
+{
+    // The start: the file of the previous session, every application still installed.
+    Scenario scenario(3000, false);
+    const QString file = scenario.dir.filePath(QStringLiteral("item-arrangement.ini"));
+    const QString pristine = scenario.dir.filePath(QStringLiteral("pristine.ini"));
+    QVERIFY(QFile::copy(file, pristine));
+    // A fresh copy each time: the settings store would otherwise answer from
+    // what it parsed the time before.
+    auto freshFile = [&] {
+        QFile::remove(file);
+        QFile::copy(pristine, file);
+    };
+    const double plain = medianMicroseconds([&] {
+        QSettings settings(file, QSettings::IniFormat);
+        int values = 0;
+        for (const QString &key : settings.allKeys())
+            values += settings.value(key).isValid();
+        QVERIFY(values > 0);
+    }, 15, freshFile);
+    const double start = medianMicroseconds([&] {
+        MultipageProxyModel model(&scenario.apps, file);
+        QCOMPARE(model.folderIds().size(), folderCount);
+    }, 15, freshFile);
+    const double ratio = start / plain;
+    qInfo("start with 3000 applications: %.0f us, plain settings read of the same file %.0f us, ratio %.2f (goal 3)",
+          start, plain, ratio);
+    QVERIFY(ratio <= 3.0);
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #include "multipageproxymodel.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,13 @@ bool isPageKey(const QString &key, int *page)
     return ok && *page >= 0 && QString::number(*page) == key;
 }
 
+// Live models, so that a load first flushes a save still pending for its file.
+QList<MultipageProxyModel *> &liveModels()
+{
+    static QList<MultipageProxyModel *> models;
+    return models;
+}
+
 QList<int> arrangementRoles()
 {
     return { MultipageProxyModel::PageRole, MultipageProxyModel::IndexInPageRole,
@@ -76,19 +84,75 @@ MultipageProxyModel::MultipageProxyModel(AppsModel *appsModel, const QString &se
 {
     m_folderModel.setItemRoleNames(m_appsModel->roleNames());
 
+    for (MultipageProxyModel *other : std::as_const(liveModels())) {
+        if (QFileInfo(other->m_settingsFile) == QFileInfo(m_settingsFile))
+            other->saveIfPending();
+    }
+    liveModels().append(this);
     loadItemArrangementFromUserData();
     addSourceModel(m_appsModel);
     onSourceModelChanged();
     onFolderModelChanged();
 
-    connect(m_appsModel, &QAbstractItemModel::rowsInserted, this, &MultipageProxyModel::onSourceModelChanged);
-    connect(m_appsModel, &QAbstractItemModel::rowsRemoved, this, &MultipageProxyModel::onSourceModelChanged);
+    // A refresh inserts and removes rows one by one: one reconciliation and
+    // one write for all of them.
+    connect(m_appsModel, &QAbstractItemModel::rowsInserted, this, &MultipageProxyModel::scheduleReconciliation);
+    connect(m_appsModel, &QAbstractItemModel::rowsRemoved, this, &MultipageProxyModel::scheduleReconciliation);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &MultipageProxyModel::runPending);
     connect(&m_folderModel, &QAbstractItemModel::rowsInserted, this, &MultipageProxyModel::onFolderModelChanged);
     connect(&m_folderModel, &QAbstractItemModel::rowsRemoved, this, &MultipageProxyModel::onFolderModelChanged);
     connect(m_topLevel, &ItemsPage::pageCountChanged, this, &MultipageProxyModel::topLevelPageCountChanged);
 }
 
-MultipageProxyModel::~MultipageProxyModel() = default;
+MultipageProxyModel::~MultipageProxyModel()
+{
+    saveIfPending();
+    liveModels().removeOne(this);
+}
+
+void MultipageProxyModel::scheduleReconciliation()
+{
+    m_reconciliationPending = true;
+    schedulePending();
+}
+
+void MultipageProxyModel::scheduleSave()
+{
+    m_savePending = true;
+    schedulePending();
+}
+
+void MultipageProxyModel::schedulePending()
+{
+    if (m_pendingPosted)
+        return;
+    m_pendingPosted = true;
+    QMetaObject::invokeMethod(this, &MultipageProxyModel::runPending, Qt::QueuedConnection);
+}
+
+void MultipageProxyModel::runPending()
+{
+    m_pendingPosted = false;
+    reconcileIfPending();
+    saveIfPending();
+}
+
+void MultipageProxyModel::reconcileIfPending()
+{
+    if (m_reconciliationPending)
+        onSourceModelChanged();
+}
+
+void MultipageProxyModel::saveIfPending()
+{
+    if (!m_savePending)
+        return;
+    m_savePending = false;
+    if (!m_backupPending && m_savedSnapshot && *m_savedSnapshot == snapshot())
+        return;
+    saveItemArrangementToUserData();
+}
 
 QVariant MultipageProxyModel::data(const QModelIndex &index, int role) const
 {
@@ -167,6 +231,7 @@ void MultipageProxyModel::updateFolderName(int folderId, const QString &name)
 {
     if (folderId == 0)
         return;
+    reconcileIfPending();
     ItemsPage *folder = folderPage(folderId);
     if (!folder)
         return;
@@ -184,19 +249,21 @@ void MultipageProxyModel::updateFolderName(int folderId, const QString &name)
         }
     }
     if (changed)
-        saveItemArrangementToUserData();
+        scheduleSave();
 }
 
 void MultipageProxyModel::commitDndOperation(const QString &dragId, const QString &dropId, DndOperation op, int pageHint)
 {
     if (dragId == dropId)
         return;
+    // The drop works on what the grid shows, every catalogue change included.
+    reconcileIfPending();
     const Snapshot before = snapshot();
     applyDndOperation(dragId, dropId, op, pageHint);
     // A drop that puts things back where they were is not worth a write.
     if (snapshot() == before)
         return;
-    saveItemArrangementToUserData();
+    scheduleSave();
     emitArrangementChanged();
 }
 
@@ -360,12 +427,17 @@ void MultipageProxyModel::ensurePositions() const
     m_positions.clear();
     // Only the first occurrence of an id counts: top level first, then the
     // folders in row order.
+    m_arrangedApplications = 0;
     auto addPagesKeepFirst = [this](int folderId, const ItemsPage *set) {
         for (int page = 0; page < set->pageCount(); ++page) {
             const QStringList ids = set->items(page);
             for (int index = 0; index < ids.size(); ++index) {
-                if (!m_positions.contains(ids.at(index)))
-                    m_positions.insert(ids.at(index), Position { folderId, page, index });
+                const QString &id = ids.at(index);
+                if (m_positions.contains(id))
+                    continue;
+                m_positions.insert(id, Position { folderId, page, index });
+                if (!id.startsWith(internalPrefix))
+                    ++m_arrangedApplications;
             }
         }
     };
@@ -406,27 +478,50 @@ void MultipageProxyModel::emitArrangementChanged()
 
 void MultipageProxyModel::onSourceModelChanged()
 {
+    m_reconciliationPending = false;
     ensurePositions();
-    // New applications go to the end of the top level; the index stays valid
-    // for this purpose because appending never moves an id that it holds.
-    const QHash<QString, Position> placed = m_positions;
-    QSet<QString> known;
-    known.reserve(m_appsModel->rowCount());
-    for (int row = 0; row < m_appsModel->rowCount(); ++row) {
-        const QString id = m_appsModel->index(row, 0).data(AppItem::DesktopIdRole).toString();
-        if (known.contains(id))
-            continue;
-        known.insert(id);
-        if (!placed.contains(id))
-            m_topLevel->appendItem(id, -1);
+    // One look-up per application; the set of installed ids is only built
+    // when some arranged application is gone.
+    const quint64 mark = ++m_reconcileMark;
+    int matched = 0;
+    QStringList added;
+    QSet<QString> addedSet;
+    const int rows = m_appsModel->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QString id = m_appsModel->item(row)->data(AppItem::DesktopIdRole).toString();
+        const auto it = m_positions.find(id);
+        if (it != m_positions.end()) {
+            if (it->mark != mark) {
+                it->mark = mark;
+                ++matched;
+            }
+        } else if (!addedSet.contains(id)) {
+            addedSet.insert(id);
+            added.append(id);
+        }
     }
-    m_topLevel->pruneUnknownItems(known);
+    // New applications go to the end of the top level.
+    for (const QString &id : std::as_const(added))
+        m_topLevel->appendItem(id, -1);
+
+    QList<ItemsPage *> sets { m_topLevel };
     for (const QString &id : folderIds()) {
         if (ItemsPage *folder = m_folders.value(id))
-            folder->pruneUnknownItems(known);
+            sets.append(folder);
+    }
+    if (matched < m_arrangedApplications) {
+        QSet<QString> known;
+        known.reserve(rows);
+        for (int row = 0; row < rows; ++row)
+            known.insert(m_appsModel->item(row)->data(AppItem::DesktopIdRole).toString());
+        for (ItemsPage *set : std::as_const(sets))
+            set->pruneUnknownItems(known);
+    } else {
+        for (ItemsPage *set : std::as_const(sets))
+            set->removeEmptyPages();
     }
     emitArrangementChanged();
-    saveItemArrangementToUserData();
+    scheduleSave();
 }
 
 void MultipageProxyModel::onFolderModelChanged()
@@ -458,10 +553,14 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
 
     // A crash inside the settings store's lock can leave an empty lock file,
     // which the store itself would wait 30 s for before breaking it.
-    QLockFile lock(m_settingsFile + QStringLiteral(".lock"));
-    lock.setStaleLockTime(1000);
-    if (lock.tryLock(3000))
-        lock.unlock();
+    // Taking the lock syncs it to disk, so only a lock file that is there is dealt with.
+    const QString lockFile = m_settingsFile + QStringLiteral(".lock");
+    if (QFileInfo::exists(lockFile)) {
+        QLockFile lock(lockFile);
+        lock.setStaleLockTime(1000);
+        if (lock.tryLock(3000))
+            lock.unlock();
+    }
 
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     // Every value is parsed here, while the guard holds.
@@ -486,6 +585,7 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
 
     Group topLevel;
     QList<Group> folders;
+    bool rewrite = false;
     for (const QString &group : settings.childGroups()) {
         const bool isTopLevel = group == topLevelGroup;
         if (!isTopLevel && !isFolderGroupName(group)) {
@@ -496,9 +596,10 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
 
         const QVariant nameValue = settings.value(QStringLiteral("name"));
         // An unquoted name with commas reads back as a list.
-        const QString name = nameValue.typeId() == QMetaType::QStringList
-            ? nameValue.toStringList().join(QLatin1String(", "))
-            : nameValue.toString();
+        const bool nameIsList = nameValue.typeId() == QMetaType::QStringList;
+        const QString name = nameIsList ? nameValue.toStringList().join(QLatin1String(", ")) : nameValue.toString();
+        // Such a name is written back quoted.
+        rewrite = rewrite || nameIsList;
         if (isTopLevel && nameValue.isValid())
             reject(QStringLiteral("ignoring the name of the top level"));
 
@@ -554,6 +655,12 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
             folders.append(read);
     }
     settings.endGroup();
+
+    // What the file holds as read, to tell whether the start changes it.
+    Snapshot asRead;
+    asRead.append({ QString(), topLevel.name, topLevel.pages });
+    for (const Group &folder : std::as_const(folders))
+        asRead.append({ foldersPrefix + folder.group, folder.name, folder.pages });
 
     // Every id keeps only its first place (top level first, then folders in
     // order); folder ids belong on the top level only.
@@ -616,6 +723,8 @@ void MultipageProxyModel::loadItemArrangementFromUserData()
     if (problems > loggedProblems)
         qWarning().noquote() << "item arrangement:" << problems - loggedProblems << "more problems";
     m_backupPending = fileInfo.exists() && problems > 0;
+    if (fileInfo.exists() && problems == 0 && !rewrite)
+        m_savedSnapshot = asRead;
 }
 
 bool MultipageProxyModel::backUpUnreadableFile()
@@ -673,6 +782,11 @@ void MultipageProxyModel::saveItemArrangementToUserData()
 
     settings.sync();
     flood.finish();
-    if (settings.status() != QSettings::NoError && settings.status() != statusBefore)
+    m_savePending = false;
+    if (settings.status() != QSettings::NoError && settings.status() != statusBefore) {
         qWarning().noquote() << "item arrangement could not be written to" << m_settingsFile;
+        m_savedSnapshot.reset();
+    } else {
+        m_savedSnapshot = snapshot();
+    }
 }

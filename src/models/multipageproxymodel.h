@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <tuple>
 
 #include <QConcatenateTablesProxyModel>
@@ -55,9 +56,12 @@ public:
     QStringList folderIds() const;
 
     QString settingsFile() const;
+    // Writes the arrangement now; changes are otherwise saved once the event
+    // loop is back, all of them in one write.
     void saveItemArrangementToUserData();
 
-    // Reconciles the arrangement with the installed applications.
+    // Reconciles the arrangement with the installed applications now; row
+    // changes of the applications are reconciled once the event loop is back.
     void onSourceModelChanged();
 
 Q_SIGNALS:
@@ -68,6 +72,8 @@ private:
         int folderId = -1;
         int page = -1;
         int index = -1;
+        // Reconciliation's note that an installed application was seen here.
+        quint64 mark = 0;
     };
     struct FolderState {
         QString id;
@@ -82,6 +88,12 @@ private:
 
     void loadItemArrangementFromUserData();
     void onFolderModelChanged();
+    void scheduleReconciliation();
+    void scheduleSave();
+    void schedulePending();
+    void runPending();
+    void reconcileIfPending();
+    void saveIfPending();
     void ensurePositions() const;
     Snapshot snapshot() const;
     bool backUpUnreadableFile();
@@ -97,9 +109,16 @@ private:
     // Set when the file on disk held something that is not an arrangement we
     // would write; it is copied aside before the first write over it.
     bool m_backupPending = false;
+    // What the file holds, when known; a save of the same is skipped.
+    std::optional<Snapshot> m_savedSnapshot;
+    bool m_reconciliationPending = false;
+    bool m_savePending = false;
+    bool m_pendingPosted = false;
 
     // Index from id to its first position, rebuilt whenever a page set changed.
     mutable QHash<QString, Position> m_positions;
     mutable quint64 m_positionsStamp = 0;
     mutable bool m_positionsValid = false;
+    mutable int m_arrangedApplications = 0;
+    quint64 m_reconcileMark = 0;
 };

@@ -5,6 +5,7 @@
 // then each folder in row order with its number and pages. Application "a"
 // is "a.desktop", "F1" is "internal/folders/1".
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,6 +20,13 @@
 #include "pagesformat.h"
 
 namespace Fixture {
+
+// The event loop's turn after a change: the model reconciles catalogue
+// changes and writes the file then, once for everything queued.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+}
 
 inline QString longId(const QString &shortId)
 {
