@@ -18,6 +18,7 @@
 
 #include "appitem.h"
 #include "appsmodel.h"
+#include "arrangementstore.h"
 #include "multipageproxymodel.h"
 #include "multipagesortfilterproxymodel.h"
 
@@ -259,6 +260,11 @@ void bench_Arrangement::loadVersusSettingsRead()
         MultipageProxyModel model(&scenario.apps, file);
         QCOMPARE(model.folderIds().size(), folderCount);
     }, 15, freshFile);
+    const double load = medianMicroseconds([&] {
+        ArrangementStore store(file);
+        QCOMPARE(store.load().folders.size(), folderCount);
+    }, 15, freshFile);
+    qInfo("the file's load alone: %.0f us, ratio %.2f to the plain read", load, load / plain);
     const double ratio = start / plain;
     qInfo("start with 3000 applications: %.0f us, plain settings read of the same file %.0f us, ratio %.2f (goal 3)",
           start, plain, ratio);

@@ -260,8 +260,10 @@ void tst_MultipageProxyModel::reconciliation()
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QString expected = expand(after, before);
 
+    settle();
     for (const QString &step : change.split(QLatin1Char(' '))) {
         QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy writes(model->store(), &ArrangementStore::saved);
         for (const QString &row : step.split(QLatin1Char(','))) {
             if (row.startsWith(QLatin1Char('+')))
                 install(*m_apps, row.mid(1));
@@ -272,6 +274,7 @@ void tst_MultipageProxyModel::reconciliation()
         QCOMPARE(changed.count(), 0);
         settle();
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(writes.count(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
         QCOMPARE(changed.at(0).at(1).toModelIndex().row(), model->rowCount() - 1);
         QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
