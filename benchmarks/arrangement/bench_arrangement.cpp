@@ -1,22 +1,24 @@
 // Reconciliation and one drag-and-drop commit at 1,000 and 4,000 applications
 // (half of them in 50 folders), each size's cost reported against the
-// 1,000-application baseline of the same run; and loading item-arrangement.ini
-// against a plain QSettings read of every key of the same file.
+// 1,000-application baseline of the same run; the longest GUI stall while 200
+// applications arrive and leave at once with 3,000 present; and the start's
+// load of the file against a plain settings read of the same file.
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 #include "appitem.h"
 #include "appsmodel.h"
+#include "arrangementstore.h"
 #include "multipageproxymodel.h"
 #include "multipagesortfilterproxymodel.h"
 
@@ -29,7 +31,7 @@ struct Scenario {
     std::unique_ptr<MultipageSortFilterProxyModel> page;
     int dropFolder = 1;
 
-    explicit Scenario(int appCount)
+    explicit Scenario(int appCount, bool withModel = true)
     {
         // Items go straight into the model: the desktop-entry scan is not what is measured.
         QStringList ids;
@@ -66,6 +68,8 @@ struct Scenario {
                 settings.setValue(QStringLiteral("pageItems/%1").arg(p), topLevel.mid(p * 28, 28));
             settings.endGroup();
         }
+        if (!withModel)
+            return;
         model = std::make_unique<MultipageProxyModel>(&apps, file);
         // One page view, as the grid keeps for the showing page.
         page = std::make_unique<MultipageSortFilterProxyModel>();
@@ -78,8 +82,13 @@ struct Scenario {
     void reconcile()
     {
         apps.appendRow(new AppItem(QStringLiteral("new.desktop")));
+        settle();
         apps.removeRow(apps.rowCount() - 1);
+        settle();
     }
+
+    // What the model leaves for the event loop (reconciliation, the write) is part of the cost.
+    static void settle() { QCoreApplication::sendPostedEvents(); }
 
     // A top-level application filed into a folder, a different one each time
     // so that every commit changes the arrangement.
@@ -88,6 +97,7 @@ struct Scenario {
         dropFolder = dropFolder % folderCount + 1;
         model->commitDndOperation(QStringLiteral("app%1.desktop").arg(apps.rowCount() - 1),
                                   QStringLiteral("internal/folders/%1").arg(dropFolder), MultipageProxyModel::DndJoin);
+        settle();
     }
 };
 
@@ -100,8 +110,8 @@ private Q_SLOTS:
     void commitDndOperation_data();
     void commitDndOperation();
     void growth();
-    void loadAgainstPlainRead_data();
-    void loadAgainstPlainRead();
+    void catalogueChange();
+    void loadVersusSettingsRead();
 
 private:
     void sizes();
@@ -143,11 +153,12 @@ void bench_Arrangement::commitDndOperation()
 }
 
 // Median of several timed runs, in microseconds per operation.
-template<typename Operation>
-static double medianMicroseconds(Operation operation, int runs = 15)
+template<typename Operation, typename Setup = void (*)()>
+static double medianMicroseconds(Operation operation, int runs = 15, Setup setup = [] {})
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
+        setup();
         QElapsedTimer timer;
         timer.start();
         operation();
@@ -176,45 +187,88 @@ void bench_Arrangement::growth()
     }
 }
 
-void bench_Arrangement::loadAgainstPlainRead_data()
+// The longest time the event loop went without serving a 1 ms timer while
+// change() ran in one event and whatever it left queued ran after it.
+template<typename Change>
+static qint64 longestStallMs(Change change, int settleMs = 400)
 {
-    sizes();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer pinger;
+    pinger.setTimerType(Qt::PreciseTimer);
+    pinger.setInterval(1);
+    QObject::connect(&pinger, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    pinger.start();
+    QTimer::singleShot(20, change);
+    QEventLoop loop;
+    QTimer::singleShot(20 + settleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return std::max(longest, clock.elapsed() - last);
 }
 
-void bench_Arrangement::loadAgainstPlainRead()
+void bench_Arrangement::catalogueChange()
 {
-    QFETCH(int, appCount);
-    Scenario scenario(appCount);
-    const QString file = scenario.dir.filePath(QStringLiteral("item-arrangement.ini"));
-    // Each run reads a copy of its own: QSettings keeps files it has parsed.
-    int copies = 0;
-    auto timedOnCopy = [&](const std::function<void(const QString &)> &read) {
-        QList<double> times;
-        for (int r = 0; r < 15; ++r) {
-            const QString copy = scenario.dir.filePath(QStringLiteral("copy-%1.ini").arg(++copies));
-            QFile::copy(file, copy);
-            QElapsedTimer timer;
-            timer.start();
-            read(copy);
-            times.append(timer.nsecsElapsed() / 1000.0);
+    // As a refresh merges: single-row appends, then single-row removals from the end.
+    Scenario scenario(3000);
+    constexpr int batch = 200;
+    const qint64 installing = longestStallMs([&] {
+        for (int i = 0; i < batch; ++i) {
+            auto *item = new AppItem(QStringLiteral("batch%1.desktop").arg(i));
+            item->setDisplayName(QStringLiteral("Batch %1").arg(i));
+            scenario.apps.appendRow(item);
         }
-        std::sort(times.begin(), times.end());
-        return times.at(times.size() / 2);
+    });
+    QCOMPARE(std::get<0>(scenario.model->findItem(QStringLiteral("batch199.desktop"))), 0);
+    const qint64 removing = longestStallMs([&] {
+        for (int i = 0; i < batch; ++i)
+            scenario.apps.removeRow(scenario.apps.rowCount() - 1);
+    });
+    QCOMPARE(std::get<0>(scenario.model->findItem(QStringLiteral("batch0.desktop"))), -1);
+    qInfo("200 applications installed at once, 3000 present: longest GUI stall %lld ms (goal 100)", installing);
+    qInfo("200 applications removed at once, 3000 present: longest GUI stall %lld ms (goal 100)", removing);
+    QVERIFY(installing <= 100);
+    QVERIFY(removing <= 100);
+}
+
+void bench_Arrangement::loadVersusSettingsRead()
+{
+    // The start: the file of the previous session, every application still installed.
+    Scenario scenario(3000, false);
+    const QString file = scenario.dir.filePath(QStringLiteral("item-arrangement.ini"));
+    const QString pristine = scenario.dir.filePath(QStringLiteral("pristine.ini"));
+    QVERIFY(QFile::copy(file, pristine));
+    // A fresh copy each time: the settings store would otherwise answer from
+    // what it parsed the time before.
+    auto freshFile = [&] {
+        QFile::remove(file);
+        QFile::copy(pristine, file);
     };
-    const double plain = timedOnCopy([](const QString &copy) {
-        QSettings settings(copy, QSettings::IniFormat);
-        qsizetype values = 0;
+    const double plain = medianMicroseconds([&] {
+        QSettings settings(file, QSettings::IniFormat);
+        int values = 0;
         for (const QString &key : settings.allKeys())
-            values += settings.value(key).toStringList().size();
+            values += settings.value(key).isValid();
         QVERIFY(values > 0);
-    });
-    // What the launcher does at start with the file: the model over the catalogue.
-    const double load = timedOnCopy([&](const QString &copy) {
-        MultipageProxyModel model(&scenario.apps, copy);
-        QVERIFY(model.rowCount() > 0);
-    });
-    qInfo("item-arrangement.ini load, %d apps: %.0f us, plain QSettings read %.0f us, ratio %.2f", appCount, load,
-          plain, load / plain);
+    }, 15, freshFile);
+    const double start = medianMicroseconds([&] {
+        MultipageProxyModel model(&scenario.apps, file);
+        QCOMPARE(model.folderIds().size(), folderCount);
+    }, 15, freshFile);
+    const double load = medianMicroseconds([&] {
+        ArrangementStore store(file);
+        QCOMPARE(store.load().folders.size(), folderCount);
+    }, 15, freshFile);
+    qInfo("the file's load alone: %.0f us, ratio %.2f to the plain read", load, load / plain);
+    const double ratio = start / plain;
+    qInfo("start with 3000 applications: %.0f us, plain settings read of the same file %.0f us, ratio %.2f (goal 3)",
+          start, plain, ratio);
+    QVERIFY(ratio <= 3.0);
 }
 
 int main(int argc, char **argv)

@@ -1,10 +1,7 @@
 #include "itemspage.h"
 
-#include <QDebug>
-
 namespace {
 quint64 s_changeStamp = 0;
-const QString internalPrefix = QStringLiteral("internal/");
 }
 
 ItemsPage::ItemsPage(int maxItemCountPerPage, QObject *parent)
@@ -14,8 +11,8 @@ ItemsPage::ItemsPage(int maxItemCountPerPage, QObject *parent)
 
 ItemsPage::ItemsPage(const QString &name, int maxItemCountPerPage, QObject *parent)
     : QObject(parent)
-    , m_maxItemCountPerPage(qMax(1, maxItemCountPerPage))
     , m_name(name)
+    , m_pages(maxItemCountPerPage)
 {
 }
 
@@ -34,147 +31,89 @@ void ItemsPage::setName(const QString &name)
 
 int ItemsPage::maxItemCountPerPage() const
 {
-    return m_maxItemCountPerPage;
+    return m_pages.capacity();
 }
 
 int ItemsPage::pageCount() const
 {
-    return int(m_pages.size());
+    return m_pages.pageCount();
 }
 
 QStringList ItemsPage::items(int page) const
 {
-    if (page < 0 || page >= m_pages.size())
-        return {};
-    return m_pages.at(page);
+    return m_pages.items(page);
 }
 
 QPair<int, int> ItemsPage::findItem(const QString &id) const
 {
-    for (int p = 0; p < m_pages.size(); ++p) {
-        const int i = int(m_pages.at(p).indexOf(id));
-        if (i >= 0)
-            return { p, i };
-    }
-    return { -1, -1 };
+    return m_pages.findItem(id);
 }
 
 QStringList ItemsPage::leadingItems(int count) const
 {
-    QStringList result;
-    for (const QStringList &page : m_pages) {
-        for (const QString &id : page) {
-            result.append(id);
-            if (result.size() >= count)
-                return result;
-        }
-    }
-    return result;
+    return m_pages.leadingItems(count);
+}
+
+template<typename Operation>
+bool ItemsPage::change(Operation operation)
+{
+    const int pagesBefore = m_pages.pageCount();
+    const bool changed = operation(m_pages);
+    if (changed)
+        touch();
+    if (m_pages.pageCount() != pagesBefore)
+        Q_EMIT pageCountChanged();
+    return changed;
 }
 
 bool ItemsPage::removeItem(const QString &id, bool removePageIfPageIsEmpty)
 {
-    const auto [page, index] = findItem(id);
-    if (page < 0)
-        return false;
-    m_pages[page].removeAt(index);
-    touch();
-    if (removePageIfPageIsEmpty && m_pages.at(page).isEmpty()) {
-        m_pages.removeAt(page);
-        Q_EMIT pageCountChanged();
-    }
-    return true;
+    return change([&](PageList &pages) { return pages.removeItem(id, removePageIfPageIsEmpty); });
 }
 
 void ItemsPage::appendPage(const QStringList &items)
 {
-    if (items.isEmpty())
-        return;
-    for (qsizetype from = 0; from < items.size(); from += m_maxItemCountPerPage)
-        m_pages.append(items.mid(from, m_maxItemCountPerPage));
-    touch();
-    Q_EMIT pageCountChanged();
+    change([&](PageList &pages) { return pages.appendPage(items); });
 }
 
 void ItemsPage::appendItem(const QString &id, int startPage)
 {
-    const int start = startPage >= 0 ? startPage : qMax(0, pageCount() - 1);
-    for (int p = start; p < m_pages.size(); ++p) {
-        if (m_pages.at(p).size() < m_maxItemCountPerPage) {
-            m_pages[p].append(id);
-            touch();
-            return;
-        }
-    }
-    appendPage({ id });
+    change([&](PageList &pages) { return pages.appendItem(id, startPage); });
 }
 
 void ItemsPage::insertItem(const QString &id, int page, int index)
 {
-    if (page < 0 || page >= m_pages.size() || index < 0 || index > m_pages.at(page).size()) {
-        qWarning() << "insertItem out of range, ignored:" << id << page << index;
-        return;
-    }
-    m_pages[page].insert(index, id);
-    touch();
-    // Ripple the overflow forward one id per full page.
-    for (int p = page; m_pages.at(p).size() > m_maxItemCountPerPage; ++p) {
-        const QString last = m_pages[p].takeLast();
-        if (p + 1 == m_pages.size()) {
-            appendPage({ last });
-            break;
-        }
-        m_pages[p + 1].prepend(last);
-    }
+    change([&](PageList &pages) { return pages.insertItem(id, page, index); });
 }
 
 void ItemsPage::moveItem(int fromPage, int fromIndex, int toPage, int toIndex)
 {
-    if (fromPage < 0 || fromPage >= m_pages.size() || toPage < 0 || toPage >= m_pages.size()
-        || fromIndex < 0 || fromIndex >= m_pages.at(fromPage).size() || toIndex < 0) {
-        qWarning() << "moveItem out of range, ignored:" << fromPage << fromIndex << toPage << toIndex;
-        return;
-    }
-    if (fromPage == toPage) {
-        if (toIndex >= m_pages.at(toPage).size()) {
-            qWarning() << "moveItem out of range, ignored:" << fromPage << fromIndex << toPage << toIndex;
-            return;
-        }
-        if (fromIndex == toIndex)
-            return;
-        m_pages[fromPage].move(fromIndex, toIndex);
-        touch();
-        return;
-    }
-    if (toIndex > m_pages.at(toPage).size()) {
-        qWarning() << "moveItem out of range, ignored:" << fromPage << fromIndex << toPage << toIndex;
-        return;
-    }
-    const QString id = m_pages[fromPage].takeAt(fromIndex);
-    insertItem(id, toPage, toIndex);
+    change([&](PageList &pages) { return pages.moveItem(fromPage, fromIndex, toPage, toIndex); });
 }
 
 void ItemsPage::removeEmptyPages()
 {
-    const qsizetype removed = m_pages.removeIf([](const QStringList &page) { return page.isEmpty(); });
-    if (removed > 0) {
-        touch();
-        Q_EMIT pageCountChanged();
-    }
+    change([](PageList &pages) { return pages.removeEmptyPages(); });
 }
 
 void ItemsPage::pruneUnknownItems(const QSet<QString> &knownIds)
 {
-    bool changed = false;
-    for (QStringList &page : m_pages) {
-        const qsizetype removed = page.removeIf([&knownIds](const QString &id) {
-            return !knownIds.contains(id) && !id.startsWith(internalPrefix);
-        });
-        changed = changed || removed > 0;
-    }
-    if (changed)
-        touch();
-    removeEmptyPages();
+    change([&](PageList &pages) { return pages.pruneUnknownItems(knownIds); });
+}
+
+const PageList &ItemsPage::pageList() const
+{
+    return m_pages;
+}
+
+void ItemsPage::setPageList(const PageList &pages)
+{
+    if (pages.pages() == m_pages.pages())
+        return;
+    change([&](PageList &own) {
+        own.setPages(pages.pages());
+        return true;
+    });
 }
 
 quint64 ItemsPage::changeStamp()

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "pagelist.h"
+
 // An ordered list of pages of item ids, each page holding at most
-// maxItemCountPerPage ids. Ids are opaque strings, except that ids starting
+// maxItemCountPerPage ids, with a name: the object the grid and the
+// arrangement model share. Ids are opaque strings, except that ids starting
 // with "internal/" are never pruned.
 class ItemsPage : public QObject
 {
@@ -40,6 +43,10 @@ public:
     void removeEmptyPages();
     void pruneUnknownItems(const QSet<QString> &knownIds);
 
+    const PageList &pageList() const;
+    // Replaces every page at once, notifying as the single operations do.
+    void setPageList(const PageList &pages);
+
     // Bumped by every change of any page set; lets owners cache lookups
     // and notice when the cache went stale.
     static quint64 changeStamp();
@@ -50,8 +57,11 @@ Q_SIGNALS:
 
 private:
     void touch();
+    // Runs one operation of the page list; a change bumps the stamp and a new
+    // page count is announced.
+    template<typename Operation>
+    bool change(Operation operation);
 
-    int m_maxItemCountPerPage = 0;
     QString m_name;
-    QList<QStringList> m_pages;
+    PageList m_pages;
 };

@@ -7,11 +7,16 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
+#include "arrangement.h"
+#include "arrangementstore.h"
+
 class AppsModel;
 class ItemsPage;
 
 // The fullscreen grid's arrangement: every application of AppsModel plus one
-// row per folder, with each row's page set, page and index in page.
+// row per folder, with each row's page set, page and index in page. The
+// rules live in Arrangement, the file in ArrangementStore; this model holds
+// the page sets, answers the roles and announces the changes.
 class MultipageProxyModel : public QConcatenateTablesProxyModel
 {
     Q_OBJECT
@@ -25,9 +30,9 @@ public:
     Q_ENUM(Roles)
 
     enum DndOperation {
-        DndPrepend = -1,
-        DndJoin = 0,
-        DndAppend = 1,
+        DndPrepend = Arrangement::Prepend,
+        DndJoin = Arrangement::Join,
+        DndAppend = Arrangement::Append,
     };
     Q_ENUM(DndOperation)
 
@@ -55,53 +60,45 @@ public:
     void removeFolder(const QString &number);
     // The folder ids in folder row order.
     QStringList folderIds() const;
+    // The page sets as one value.
+    Arrangement arrangement() const;
 
     QString settingsFile() const;
+    ArrangementStore *store();
+    // Writes the arrangement now; changes are otherwise saved once the event
+    // loop is back, all of them in one write.
     void saveItemArrangementToUserData();
 
-    // Reconciles the arrangement with the installed applications.
+    // Reconciles the arrangement with the installed applications now; row
+    // changes of the applications are reconciled once the event loop is back.
     void onSourceModelChanged();
 
 Q_SIGNALS:
     void topLevelPageCountChanged();
 
 private:
-    struct Position {
-        int folderId = -1;
-        int page = -1;
-        int index = -1;
-    };
-    struct FolderState {
-        QString id;
-        QString name;
-        QList<QStringList> pages;
-        bool operator==(const FolderState &other) const
-        {
-            return id == other.id && name == other.name && pages == other.pages;
-        }
-    };
-    using Snapshot = QList<FolderState>;
-
-    void loadItemArrangementFromUserData();
     void onFolderModelChanged();
-    void ensurePositions() const;
-    Snapshot snapshot() const;
-    bool backUpUnreadableFile();
+    void scheduleReconciliation();
+    void reconcileIfPending();
+    void flushPending();
+    // Makes the page sets and folder rows hold the value.
+    void apply(const Arrangement &arrangement);
+    void removeFolderRow(const QString &id);
+    void ensureIndex() const;
     void emitArrangementChanged();
-    void applyDndOperation(const QString &dragId, const QString &dropId, DndOperation op, int pageHint);
+    void scheduleSave();
 
     AppsModel *m_appsModel = nullptr;
-    QString m_settingsFile;
+    ArrangementStore m_store;
     ItemsPage *m_topLevel = nullptr;
     QHash<QString, ItemsPage *> m_folders;
     QStandardItemModel m_folderModel;
     bool m_folderModelAdded = false;
-    // Set when the file on disk held something that is not an arrangement we
-    // would write; it is copied aside before the first write over it.
-    bool m_backupPending = false;
+    bool m_reconciliationPending = false;
+    bool m_reconciliationPosted = false;
 
-    // Index from id to its first position, rebuilt whenever a page set changed.
-    mutable QHash<QString, Position> m_positions;
-    mutable quint64 m_positionsStamp = 0;
-    mutable bool m_positionsValid = false;
+    // Where every id sits, rebuilt whenever a page set changed.
+    mutable Arrangement::Index m_index;
+    mutable quint64 m_indexStamp = 0;
+    mutable bool m_indexValid = false;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
 // Shared by the arrangement tests: sealed desktop entries for AppsModel, and
-// arrangements written compactly as "[a F1] [b] | 1: [c d]": top-level pages,
-// then each folder in row order with its number and pages. Application "a"
-// is "a.desktop", "F1" is "internal/folders/1".
+// arrangements in the compact form of pagesformat.h read from a model or a file.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -20,30 +19,11 @@
 
 namespace Fixture {
 
-inline QString longId(const QString &shortId)
+// The event loop's turn after a change: the model reconciles catalogue
+// changes and writes the file then, once for everything queued.
+inline void settle()
 {
-    if (shortId.startsWith(QLatin1Char('F')))
-        return QStringLiteral("internal/folders/") + shortId.mid(1);
-    if (shortId.contains(QLatin1Char('/')) || shortId.contains(QLatin1Char('.')))
-        return shortId;
-    return shortId + QStringLiteral(".desktop");
-}
-
-inline QString shortId(const QString &id)
-{
-    if (id.startsWith(QLatin1String("internal/folders/")))
-        return QLatin1Char('F') + id.mid(17);
-    if (id.endsWith(QLatin1String(".desktop")))
-        return id.chopped(8);
-    return id;
-}
-
-inline QStringList longIds(const QStringList &ids)
-{
-    QStringList result;
-    for (const QString &id : ids)
-        result.append(longId(id));
-    return result;
+    QCoreApplication::sendPostedEvents();
 }
 
 inline QString pagesText(const ItemsPage *set)
@@ -80,24 +60,6 @@ inline QString sortedFolders(const QString &text)
     });
     parts.prepend(top);
     return parts.join(QStringLiteral(" | "));
-}
-
-struct Parsed {
-    QList<QStringList> topLevel;
-    QList<QPair<int, QList<QStringList>>> folders;
-};
-
-inline Parsed parse(const QString &text)
-{
-    Parsed parsed;
-    const QStringList parts = text.split(QLatin1Char('|'));
-    parsed.topLevel = parsePages(parts.value(0));
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString part = parts.at(i).trimmed();
-        const qsizetype colon = part.indexOf(QLatin1Char(':'));
-        parsed.folders.append({ part.left(colon).toInt(), parsePages(part.mid(colon + 1)) });
-    }
-    return parsed;
 }
 
 // Writes an arrangement file the way the model does; folder N is named "nameN".

@@ -34,12 +34,15 @@ static int saveLoop(const QString &file)
     if (model.folderIds().isEmpty())
         model.commitDndOperation(longId(QStringLiteral("x1")), longId(QStringLiteral("x2")), MultipageProxyModel::DndJoin);
     const int folder = model.folderIds().constFirst().mid(17).toInt();
+    settle();
     QTextStream out(stdout);
     out << "ready" << Qt::endl;
     // Each finished save is reported, so the test can tell how far the saver got
     // instead of guessing it from the time it let the saver run.
     for (int i = 0;; ++i) {
         model.updateFolderName(folder, QStringLiteral("name-%1-").arg(i) + QString(i % 500, QLatin1Char('n')));
+        // The write happens once the event loop is back.
+        settle();
         out << "saved " << i << Qt::endl;
     }
 }

@@ -122,6 +122,7 @@ void tst_DndOperation::commit()
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const QString dropId = drop == QLatin1String("F0") ? QStringLiteral("internal/folders/0") : longId(drop);
     model.commitDndOperation(longId(drag), dropId, MultipageProxyModel::DndOperation(op), pageHint);
+    settle();
 
     if (after.isEmpty()) {
         QCOMPARE(arrangement(model), before);

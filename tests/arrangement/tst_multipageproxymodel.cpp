@@ -53,6 +53,7 @@ private Q_SLOTS:
     void badInput_data();
     void badInput();
     void backupKeepsEveryUnreadableFile();
+    void queuedWriteIsNeverLost();
     void floodOfUnreadableValues_data();
     void floodOfUnreadableValues();
     void refreshFromDesktopEntries();
@@ -128,6 +129,7 @@ void tst_MultipageProxyModel::firstStartWritesPagesOf28()
     QVERIFY(model->folderIds().isEmpty());
     QCOMPARE(model->rowCount(), 32);
 
+    settle();
     const QByteArray expected = "[fullscreen]\ntoplevel\\pageCount=2\ntoplevel\\pageItems\\0="
         + ids.mid(0, 28).join(QLatin1String(", ")).toUtf8() + "\ntoplevel\\pageItems\\1="
         + ids.mid(28).join(QLatin1String(", ")).toUtf8() + "\n";
@@ -150,6 +152,7 @@ void tst_MultipageProxyModel::fileIsQtIniText()
     QCOMPARE(model->itemCount(2), 0);
     // Moving d onto b leaves folder 1's second page empty in place.
     model->commitDndOperation(longId(QStringLiteral("d")), longId(QStringLiteral("b")), MultipageProxyModel::DndPrepend);
+    settle();
     const QString reference = QStringLiteral("a b c d e");
     QCOMPARE(arrangement(*model), expand(QStringLiteral("[F2 a F1] [*] | 1: [d b c] [] | 2:"), reference));
 
@@ -210,6 +213,7 @@ void tst_MultipageProxyModel::load()
     const QByteArray written = fileBytes();
     auto model = makeModel();
     QCOMPARE(arrangement(*model), expand(loaded));
+    settle();
     // What was loaded is what the start wrote back; only a repaired file is kept aside.
     QCOMPARE(readArrangement(m_file), sortedFolders(arrangement(*model)));
     QCOMPARE(QFileInfo::exists(m_file + QStringLiteral(".bak")), repaired);
@@ -243,6 +247,9 @@ void tst_MultipageProxyModel::reconciliation_data()
     QTest::newRow("top-level page left empty goes") << "[a] [*]" << "-a" << "[*]";
     QTest::newRow("folder page left empty goes") << "[F1 *] | 1: [a] [b]" << "-a" << "[F1 *] | 1: [b]";
     QTest::newRow("reinstall comes back at the end") << "[a b *]" << "-a +a" << "[b * a]";
+    // One catalogue change of several rows, as a refresh makes it.
+    QTest::newRow("several rows at once") << "[a F1] [b *] | 1: [c d]" << "-a,-c,+x,+y" << "[F1] [b * x y] | 1: [d]";
+    QTest::newRow("every folder application at once") << "[F1 *] | 1: [a b]" << "-a,-b" << "[F1 *] | 1:";
 }
 
 void tst_MultipageProxyModel::reconciliation()
@@ -256,13 +263,21 @@ void tst_MultipageProxyModel::reconciliation()
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QString expected = expand(after, before);
 
+    settle();
     for (const QString &step : change.split(QLatin1Char(' '))) {
         QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-        if (step.startsWith(QLatin1Char('+')))
-            install(*m_apps, step.mid(1));
-        else
-            QVERIFY(uninstall(*m_apps, step.mid(1)));
+        QSignalSpy writes(model->store(), &ArrangementStore::saved);
+        for (const QString &row : step.split(QLatin1Char(','))) {
+            if (row.startsWith(QLatin1Char('+')))
+                install(*m_apps, row.mid(1));
+            else
+                QVERIFY(uninstall(*m_apps, row.mid(1)));
+        }
+        // One reconciliation per change, however many rows it has.
+        QCOMPARE(changed.count(), 0);
+        settle();
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(writes.count(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
         QCOMPARE(changed.at(0).at(1).toModelIndex().row(), model->rowCount() - 1);
         QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
@@ -410,6 +425,7 @@ void tst_MultipageProxyModel::updateFolderName()
     QSignalSpy named(model->folderPage(1), &ItemsPage::nameChanged);
 
     model->updateFolderName(1, QStringLiteral("Games"));
+    settle();
     QCOMPARE(named.count(), 1);
     QCOMPARE(changed.count(), 1);
     const QModelIndex row = changed.at(0).at(0).toModelIndex();
@@ -427,6 +443,7 @@ void tst_MultipageProxyModel::updateFolderName()
     model->updateFolderName(0, QStringLiteral("x"));
     QCOMPARE(changed.count(), 0);
     model->updateFolderName(1, QStringLiteral("Games"));
+    settle();
     QVERIFY(!QFileInfo::exists(m_file));
     QCOMPARE(model->folderPage(0)->name(), QString());
 }
@@ -455,9 +472,11 @@ void tst_MultipageProxyModel::modelTesterWhileAppsAndFoldersChange()
     QCOMPARE(filters.at(2)->rowCount(), 3);
     for (int i = 1; i <= 20; ++i)
         install(*m_apps, QStringLiteral("x%1").arg(i));
+    settle();
     QCOMPARE(model->pageCount(), 2);
     QCOMPARE(filters.at(1)->rowCount(), m_apps->rowCount() - 3 + 1 - 28);
     QVERIFY(uninstall(*m_apps, QStringLiteral("b")));
+    settle();
     QCOMPARE(filters.at(2)->rowCount(), 2);
     model->commitDndOperation(longId(QStringLiteral("x1")), longId(QStringLiteral("x2")), MultipageProxyModel::DndJoin);
     QCOMPARE(model->folderIds().size(), 2);
@@ -477,6 +496,7 @@ void tst_MultipageProxyModel::modelTesterWhileAppsAndFoldersChange()
     QCOMPARE(shown, m_apps->rowCount());
     for (int i = 2; i <= 20; ++i)
         QVERIFY(uninstall(*m_apps, QStringLiteral("x%1").arg(i)));
+    settle();
     QCOMPARE(model->pageCount(), 1);
     QCOMPARE(filters.at(1)->rowCount(), 0);
 }
@@ -542,6 +562,7 @@ void tst_MultipageProxyModel::badInput()
     QElapsedTimer timer;
     timer.start();
     auto model = makeModel();
+    settle();
     QVERIFY2(timer.elapsed() < 10000, QByteArray::number(timer.elapsed()));
 
     if (!loaded.isEmpty())
@@ -592,6 +613,22 @@ void tst_MultipageProxyModel::backupKeepsEveryUnreadableFile()
     QVERIFY(!QFileInfo::exists(m_file + QStringLiteral(".bak.4")));
 }
 
+void tst_MultipageProxyModel::queuedWriteIsNeverLost()
+{
+    writeArrangement(m_file, expand(QStringLiteral("[a b *]")));
+    auto model = makeModel();
+    model->commitDndOperation(longId(QStringLiteral("a")), longId(QStringLiteral("b")), MultipageProxyModel::DndJoin);
+    const QString expected = arrangement(*model);
+    QCOMPARE(expected, expand(QStringLiteral("[F1 *] | 1: [a b]")));
+    // Another reader of the file while the write is still queued.
+    QCOMPARE(arrangement(*makeModel()), expected);
+    // Destroyed with a write queued.
+    model->updateFolderName(1, QStringLiteral("Tools"));
+    model.reset();
+    QCOMPARE(readArrangement(m_file), expected);
+    QCOMPARE(QSettings(m_file, QSettings::IniFormat).value(QStringLiteral("fullscreen/1/name")).toString(), QStringLiteral("Tools"));
+}
+
 void tst_MultipageProxyModel::floodOfUnreadableValues_data()
 {
     QTest::addColumn<QByteArray>("value");
@@ -618,6 +655,7 @@ void tst_MultipageProxyModel::floodOfUnreadableValues()
         LogRecorder recorder;
         model = makeModel();
         model->commitDndOperation(longId(QStringLiteral("a")), longId(QStringLiteral("c")), MultipageProxyModel::DndAppend);
+        settle();
         lines = LogRecorder::lines;
     }
     QVERIFY2(lines.size() < 20, qPrintable(lines.join(QLatin1Char('\n')).left(2000)));
@@ -646,10 +684,12 @@ void tst_MultipageProxyModel::refreshFromDesktopEntries()
         QVERIFY(file.commit());
     }
     QTRY_VERIFY_WITH_TIMEOUT((m_apps->refresh(), m_apps->itemFromDesktopId(QStringLiteral("zz.desktop"))), 10000);
+    settle();
     QCOMPARE(model->folderPage(0)->items(0).constLast(), QStringLiteral("zz.desktop"));
     QVERIFY(readArrangement(m_file).endsWith(QStringLiteral(" zz]")));
     QVERIFY(QFile::remove(path));
     QTRY_VERIFY_WITH_TIMEOUT((m_apps->refresh(), !m_apps->itemFromDesktopId(QStringLiteral("zz.desktop"))), 10000);
+    settle();
     QVERIFY(!model->folderPage(0)->items(0).contains(QStringLiteral("zz.desktop")));
     QVERIFY(!readArrangement(m_file).contains(QStringLiteral("zz")));
 }
@@ -662,6 +702,7 @@ void tst_MultipageProxyModel::instanceUsesTheConfigurationDirectory()
     MultipageProxyModel &model = MultipageProxyModel::instance();
     QCOMPARE(&model, &MultipageProxyModel::instance());
     QCOMPARE(model.settingsFile(), expected);
+    settle();
     QVERIFY(QFileInfo::exists(expected));
     QCOMPARE(model.rowCount(), AppsModel::instance().rowCount());
 }

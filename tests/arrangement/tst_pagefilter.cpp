@@ -112,8 +112,10 @@ void tst_PageFilter::followsChanges()
 
     // A new application lands on the last top-level page.
     install(*m_apps, QStringLiteral("new"));
+    settle();
     QCOMPARE(rows(*top1), QStringLiteral("F2 new"));
     QVERIFY(uninstall(*m_apps, QStringLiteral("x18")));
+    settle();
     QCOMPARE(rows(*folder), QStringLiteral("x17"));
 
     // Paging replaces the rows without a new source model.
