@@ -149,6 +149,7 @@ void tst_MultipageProxyModel::fileIsQtIniText()
     // counted over both of folder 1's pages
     QCOMPARE(model->itemCount(1), 3);
     QVERIFY(uninstall(*m_apps, QStringLiteral("e")));
+    settle();
     QCOMPARE(model->itemCount(2), 0);
     // Moving d onto b leaves folder 1's second page empty in place.
     model->commitDndOperation(longId(QStringLiteral("d")), longId(QStringLiteral("b")), MultipageProxyModel::DndPrepend);
