@@ -214,6 +214,10 @@ Control {
                     icon.name: "launcher_exit_fullscreen"
                     Accessible.name: "Exit fullscreen"
                     ColorSelector.family: Palette.CrystalColor
+                    // the glyph alone says little
+                    ToolTip.text: qsTranslate("WindowedFrame", "Exit fullscreen")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 1000
                     onClicked: LauncherController.currentFrame = "WindowedFrame"
                 }
             }
@@ -314,6 +318,8 @@ Control {
                 activeGridViewFocusOnTab: visible && gridViewFocus
                 rows: 4
                 columns: 7
+                // the pages' geometry, so results sit where page items do
+                paddingColumns: 1
                 padding: 10
                 interactive: false
                 placeholderIcon: "search_no_result"
@@ -360,10 +366,15 @@ Control {
         Drag.supportedActions: Qt.MoveAction
         Drag.proposedAction: Qt.MoveAction
         Drag.onActiveChanged: {
-            if (!Drag.active)
+            if (!Drag.active) {
                 currentlyDraggedId = ""
+                dropHelper.clearHover()
+            }
         }
-        Drag.onDragFinished: currentlyDraggedId = ""
+        Drag.onDragFinished: {
+            currentlyDraggedId = ""
+            dropHelper.clearHover()
+        }
     }
 
     Popup {
@@ -452,13 +463,37 @@ Control {
                     color: systemPalette.text
                     selectByMouse: true
                     clip: true
+                    // room for the frame inside the clip
+                    topPadding: 5
+                    bottomPadding: 5
                     onEditingFinished: {
                         folderPopup.folderName = text
                         MultipageProxyModel.updateFolderName(folderScope.folderId, text)
                     }
+                    // the name is stored: the caret has nothing more to do there
+                    onAccepted: folderPages.forceActiveFocus()
 
                     SystemPalette {
                         id: systemPalette
+                    }
+
+                    HoverHandler {
+                        id: folderNameHover
+                        cursorShape: Qt.IBeamCursor
+                    }
+
+                    // a field, not a label: framed while hovered or edited
+                    Rectangle {
+                        objectName: "folderNameFrame"
+                        z: -1
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width, Math.max(parent.contentWidth, 80) + 28)
+                        height: parent.height
+                        radius: 8
+                        visible: folderNameHover.hovered || folderNameEdit.activeFocus
+                        color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.12 : 0.06)
+                        border.width: 1
+                        border.color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.5 : 0.25)
                     }
                 }
 
@@ -534,17 +569,40 @@ Control {
         property bool topLevel: true
         readonly property alias item: cellItem
 
+        // what a drop here would do, as the helper decides it
+        readonly property int dropFeedback: dropHelper.hoverTargetId === model.desktopId
+                                            ? dropHelper.hoverFeedback : FullscreenDropHelper.NoFeedback
+
         keys: [baseLayer.dndMimeType]
         Keys.forwardTo: [cellItem]
 
-        onEntered: {
+        onEntered: function (drag) {
             if (topLevel)
                 folderPopup.close()
+            dropHelper.dragOverCell(baseLayer.draggedId(drag), cell.model.desktopId, drag.x, cell.width)
         }
+        onPositionChanged: function (drag) {
+            dropHelper.dragOverCell(baseLayer.draggedId(drag), cell.model.desktopId, drag.x, cell.width)
+        }
+        onExited: dropHelper.dragLeftCell(cell.model.desktopId)
         onDropped: function (drop) {
+            dropHelper.clearHover()
             baseLayer.dropOnItem(baseLayer.draggedId(drop), cell.model.desktopId,
                                  dropHelper.dropOperation(drop.x, cell.width))
             drop.accept()
+        }
+
+        // a drop makes or joins a folder
+        Rectangle {
+            objectName: "dropHighlight"
+            anchors.fill: parent
+            anchors.margins: 5
+            radius: 18
+            visible: cell.dropFeedback === FullscreenDropHelper.MakesFolder
+                     || cell.dropFeedback === FullscreenDropHelper.JoinsFolder
+            color: Qt.rgba(1, 1, 1, 0.18)
+            border.width: 2
+            border.color: Qt.rgba(1, 1, 1, 0.6)
         }
 
         IconItemDelegate {
@@ -564,6 +622,21 @@ Control {
             onFolderClicked: baseLayer.openFolder(cell.model.desktopId, cell.model.display)
             onMenuTriggered: showContextMenu(cellItem, cell.model,
                                              cell.topLevel ? cell.model.folderIcons : false, false, true)
+        }
+
+        // a drop lands at this side of the item
+        Rectangle {
+            objectName: "insertionMarker"
+            readonly property bool after: cell.dropFeedback === FullscreenDropHelper.InsertsAfter
+            visible: after || cell.dropFeedback === FullscreenDropHelper.InsertsBefore
+            width: 4
+            height: cell.height * 0.6
+            radius: 2
+            x: after ? cell.width - width - 1 : 1
+            anchors.verticalCenter: parent.verticalCenter
+            color: "white"
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.25)
         }
     }
 

@@ -255,12 +255,22 @@ StackView {
     }
 
     component SidebarButton: ToolButton {
+        id: sidebarButton
         property string tip
         focusPolicy: Qt.NoFocus
         Accessible.name: tip
-        ToolTip.text: tip
-        ToolTip.visible: tip.length > 0 && hovered
-        ToolTip.delay: 1000
+
+        // Beside the sidebar instead of below the button, where it would hide
+        // the buttons underneath; never down over the search field.
+        ToolTip {
+            objectName: "sidebarTip"
+            text: sidebarButton.tip
+            visible: sidebarButton.tip.length > 0 && sidebarButton.hovered
+            delay: 1000
+            x: sidebarButton.width + 6
+            y: visible ? Math.min((sidebarButton.height - height) / 2,
+                                  searchEdit.mapToItem(sidebarButton, 0, 0).y - height - 4) : 0
+        }
     }
 
     component FolderButton: SidebarButton {

@@ -144,5 +144,9 @@
         <source>Add your favorite apps here</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Exit fullscreen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -144,5 +144,9 @@
         <source>Add your favorite apps here</source>
         <translation>在此添加您喜爱的应用</translation>
     </message>
+    <message>
+        <source>Exit fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
 </context>
 </TS>
