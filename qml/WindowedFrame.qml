@@ -260,21 +260,12 @@ StackView {
         focusPolicy: Qt.NoFocus
         Accessible.name: tip
 
-        // opened and closed, not bound: a tip closed from outside (a click,
-        // the window hiding) would lose a binding on its visibility
-        onHoveredChanged: {
-            if (hovered && tip.length > 0)
-                sidebarTip.open()
-            else
-                sidebarTip.close()
-        }
-
         // Beside the sidebar instead of below the button, where it would hide
         // the buttons underneath; never down over the search field.
         ToolTip {
-            id: sidebarTip
             objectName: "sidebarTip"
             text: sidebarButton.tip
+            visible: sidebarButton.tip.length > 0 && sidebarButton.hovered
             delay: 1000
             x: sidebarButton.width + 6
             y: visible ? Math.min((sidebarButton.height - height) / 2,
