@@ -304,6 +304,10 @@ Control {
                     icon.name: "launcher_exit_fullscreen"
                     Accessible.name: "Exit fullscreen"
                     ColorSelector.family: Palette.CrystalColor
+                    // the glyph alone says little
+                    ToolTip.text: qsTranslate("WindowedFrame", "Exit fullscreen")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 1000
                     onClicked: LauncherController.currentFrame = "WindowedFrame"
                 }
             }
@@ -408,6 +412,8 @@ Control {
                 activeGridViewFocusOnTab: visible && gridViewFocus
                 rows: 4
                 columns: 7
+                // the pages' geometry, so results sit where page items do
+                paddingColumns: 1
                 padding: 10
                 interactive: false
                 placeholderIcon: "search_no_result"
@@ -478,10 +484,15 @@ Control {
         Drag.supportedActions: Qt.MoveAction
         Drag.proposedAction: Qt.MoveAction
         Drag.onActiveChanged: {
-            if (!Drag.active)
+            if (!Drag.active) {
                 currentlyDraggedId = ""
+                dropHelper.clearHover()
+            }
         }
-        Drag.onDragFinished: currentlyDraggedId = ""
+        Drag.onDragFinished: {
+            currentlyDraggedId = ""
+            dropHelper.clearHover()
+        }
     }
 
     Popup {
@@ -589,6 +600,9 @@ Control {
                     activeFocusOnTab: true
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTranslate("WindowedFrame", "Folder name")
+                    // room for the frame inside the clip
+                    topPadding: 5
+                    bottomPadding: 5
                     onEditingFinished: {
                         folderPopup.folderName = text
                         MultipageProxyModel.updateFolderName(folderScope.folderId, text)
@@ -596,16 +610,36 @@ Control {
                     // Return keeps the name and hands the keyboard back to the items
                     onAccepted: folderPages.forceActiveFocus()
 
+                    // on the field's frame: the input clips anything outside it
                     FocusBoxBorder {
-                        anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 6
+                        anchors.fill: folderNameFrame
+                        radius: folderNameFrame.radius
                         color: folderNameEdit.palette.highlight
                         visible: folderNameEdit.activeFocus
                     }
 
                     SystemPalette {
                         id: systemPalette
+                    }
+
+                    HoverHandler {
+                        id: folderNameHover
+                        cursorShape: Qt.IBeamCursor
+                    }
+
+                    // a field, not a label: framed while hovered or edited
+                    Rectangle {
+                        id: folderNameFrame
+                        objectName: "folderNameFrame"
+                        z: -1
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width, Math.max(parent.contentWidth, 80) + 28)
+                        height: parent.height
+                        radius: 8
+                        visible: folderNameHover.hovered || folderNameEdit.activeFocus
+                        color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.12 : 0.06)
+                        border.width: 1
+                        border.color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.5 : 0.25)
                     }
                 }
 
@@ -682,6 +716,10 @@ Control {
         property bool topLevel: true
         readonly property alias item: cellItem
 
+        // what a drop here would do, as the helper decides it
+        readonly property int dropFeedback: dropHelper.hoverTargetId === model.desktopId
+                                            ? dropHelper.hoverFeedback : FullscreenDropHelper.NoFeedback
+
         keys: [baseLayer.dndMimeType]
         Keys.forwardTo: [cellItem]
         // before the grid takes Ctrl+arrows as plain arrows
@@ -694,14 +732,33 @@ Control {
                 cellItem.forceActiveFocus()
         }
 
-        onEntered: {
+        onEntered: function (drag) {
             if (topLevel)
                 folderPopup.close()
+            dropHelper.dragOverCell(baseLayer.draggedId(drag), cell.model.desktopId, drag.x, cell.width)
         }
+        onPositionChanged: function (drag) {
+            dropHelper.dragOverCell(baseLayer.draggedId(drag), cell.model.desktopId, drag.x, cell.width)
+        }
+        onExited: dropHelper.dragLeftCell(cell.model.desktopId)
         onDropped: function (drop) {
+            dropHelper.clearHover()
             baseLayer.dropOnItem(baseLayer.draggedId(drop), cell.model.desktopId,
                                  dropHelper.dropOperation(drop.x, cell.width))
             drop.accept()
+        }
+
+        // a drop makes or joins a folder
+        Rectangle {
+            objectName: "dropHighlight"
+            anchors.fill: parent
+            anchors.margins: 5
+            radius: 18
+            visible: cell.dropFeedback === FullscreenDropHelper.MakesFolder
+                     || cell.dropFeedback === FullscreenDropHelper.JoinsFolder
+            color: Qt.rgba(1, 1, 1, 0.18)
+            border.width: 2
+            border.color: Qt.rgba(1, 1, 1, 0.6)
         }
 
         IconItemDelegate {
@@ -723,6 +780,21 @@ Control {
             onFolderClicked: baseLayer.openFolder(cell.model.desktopId, cell.model.display)
             onMenuTriggered: showContextMenu(cellItem, cell.model,
                                              cell.topLevel ? cell.model.folderIcons : false, false, true)
+        }
+
+        // a drop lands at this side of the item
+        Rectangle {
+            objectName: "insertionMarker"
+            readonly property bool after: cell.dropFeedback === FullscreenDropHelper.InsertsAfter
+            visible: after || cell.dropFeedback === FullscreenDropHelper.InsertsBefore
+            width: 4
+            height: cell.height * 0.6
+            radius: 2
+            x: after ? cell.width - width - 1 : 1
+            anchors.verticalCenter: parent.verticalCenter
+            color: "white"
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.25)
         }
     }
 

@@ -287,6 +287,7 @@ StackView {
     }
 
     component SidebarButton: ToolButton {
+        id: sidebarButton
         property string tip
         // one of the sort modes: tells a screen reader which is on
         property bool modeButton: false
@@ -294,9 +295,18 @@ StackView {
         Accessible.name: tip
         Accessible.checkable: modeButton
         Accessible.checked: modeButton && checked
-        ToolTip.text: tip
-        ToolTip.visible: tip.length > 0 && hovered
-        ToolTip.delay: 1000
+
+        // Beside the sidebar instead of below the button, where it would hide
+        // the buttons underneath; never down over the search field.
+        ToolTip {
+            objectName: "sidebarTip"
+            text: sidebarButton.tip
+            visible: sidebarButton.tip.length > 0 && sidebarButton.hovered
+            delay: 1000
+            x: sidebarButton.width + 6
+            y: visible ? Math.min((sidebarButton.height - height) / 2,
+                                  searchEdit.mapToItem(sidebarButton, 0, 0).y - height - 4) : 0
+        }
     }
 
     component FolderButton: SidebarButton {

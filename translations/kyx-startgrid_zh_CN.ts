@@ -197,5 +197,9 @@
         <source>Favorites</source>
         <translation>收藏</translation>
     </message>
+    <message>
+        <source>Exit fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
 </context>
 </TS>

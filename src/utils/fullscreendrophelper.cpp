@@ -3,6 +3,13 @@
 #include <QDebug>
 #include <QtGlobal>
 
+#include "multipageproxymodel.h"
+
+namespace {
+const QString folderIdPrefix = QStringLiteral("internal/folders/");
+const QString topLevelAreaId = QStringLiteral("internal/folders/0");
+}
+
 FullscreenDropHelper::FullscreenDropHelper(QObject *parent)
     : QObject(parent)
 {
@@ -71,6 +78,66 @@ int FullscreenDropHelper::wheelFlip(QPointF angleDelta)
 void FullscreenDropHelper::logFolderOpened(int folderId)
 {
     qDebug() << "open folder id:" << folderId;
+}
+
+// The same cases as the operation itself, asked before anything moves.
+int FullscreenDropHelper::dropFeedback(const QString &dragId, const QString &dropId, int op) const
+{
+    const MultipageProxyModel *arrangement = model();
+    if (!arrangement || dragId.isEmpty() || dragId == dropId)
+        return NoFeedback;
+    const auto [dragFolder, dragPage, dragIndex] = arrangement->findItem(dragId);
+    const auto [dropFolder, dropPage, dropIndex] = arrangement->findItem(dropId);
+    if (dragFolder < 0)
+        return NoFeedback;
+    const bool dragIsFolder = dragId.startsWith(folderIdPrefix);
+
+    if (op == MultipageProxyModel::DndJoin) {
+        // folders never go into folders, and never nest
+        if (dragIsFolder || dropFolder != 0 || dropId == topLevelAreaId)
+            return NoFeedback;
+        return dropId.startsWith(folderIdPrefix) ? JoinsFolder : MakesFolder;
+    }
+    if (op != MultipageProxyModel::DndPrepend && op != MultipageProxyModel::DndAppend)
+        return NoFeedback;
+    if (dropFolder < 0 || (dragIsFolder && dropFolder != 0))
+        return NoFeedback;
+    // within one page the entry takes the target's index: after it when it
+    // comes from before it
+    if (dragFolder == dropFolder && dragPage == dropPage && dragIndex < dropIndex)
+        return InsertsAfter;
+    return InsertsBefore;
+}
+
+void FullscreenDropHelper::dragOverCell(const QString &dragId, const QString &cellId, qreal x, qreal cellWidth)
+{
+    setHover(cellId, dropFeedback(dragId, cellId, dropOperation(x, cellWidth)));
+}
+
+void FullscreenDropHelper::dragLeftCell(const QString &cellId)
+{
+    if (cellId == m_hoverTargetId)
+        clearHover();
+}
+
+void FullscreenDropHelper::clearHover()
+{
+    setHover(QString(), NoFeedback);
+}
+
+void FullscreenDropHelper::setHover(const QString &cellId, int feedback)
+{
+    const QString target = feedback == NoFeedback ? QString() : cellId;
+    if (target == m_hoverTargetId && feedback == m_hoverFeedback)
+        return;
+    m_hoverTargetId = target;
+    m_hoverFeedback = feedback;
+    Q_EMIT hoverChanged();
+}
+
+MultipageProxyModel *FullscreenDropHelper::model() const
+{
+    return m_model ? m_model : &MultipageProxyModel::instance();
 }
 
 void FullscreenDropHelper::setFlipIntent(int intent)

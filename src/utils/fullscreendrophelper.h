@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QString>
 #include <QTimer>
+
+class MultipageProxyModel;
 
 // The fullscreen frame's decisions about drops and page flips, kept out of the
 // scene so they can be tested: which operation a drop on a cell is, when a drag
@@ -17,8 +20,21 @@ class FullscreenDropHelper : public QObject
     Q_PROPERTY(bool wheelLimited READ wheelLimited NOTIFY wheelLimitedChanged)
     Q_PROPERTY(int edgeFlipInterval READ edgeFlipInterval CONSTANT)
     Q_PROPERTY(int wheelFlipInterval READ wheelFlipInterval CONSTANT)
+    // The cell a held drag is over and what a drop there would do, for the
+    // scene to show before the release.
+    Q_PROPERTY(QString hoverTargetId READ hoverTargetId NOTIFY hoverChanged)
+    Q_PROPERTY(int hoverFeedback READ hoverFeedback NOTIFY hoverChanged)
 
 public:
+    enum DropFeedback {
+        NoFeedback,
+        MakesFolder, // an application onto an application: a new folder of the two
+        JoinsFolder, // onto a folder's icon: filed at the end of that folder
+        InsertsBefore, // lands right before the target
+        InsertsAfter, // lands right after it (a move forwards within one page)
+    };
+    Q_ENUM(DropFeedback)
+
     static constexpr int EdgeFlipInterval = 1000;
     static constexpr int WheelFlipInterval = 400;
 
@@ -51,18 +67,40 @@ public:
     // logging category rather than the scene's.
     Q_INVOKABLE static void logFolderOpened(int folderId);
 
+    // What commitDndOperation(dragId, dropId, op) would do with the
+    // arrangement as it is now.
+    Q_INVOKABLE int dropFeedback(const QString &dragId, const QString &dropId, int op) const;
+
+    QString hoverTargetId() const { return m_hoverTargetId; }
+    int hoverFeedback() const { return m_hoverFeedback; }
+    // A drag of dragId is at x over the cell of cellId, cellWidth wide.
+    Q_INVOKABLE void dragOverCell(const QString &dragId, const QString &cellId, qreal x, qreal cellWidth);
+    // The drag left that cell; a cell entered meanwhile keeps its feedback.
+    Q_INVOKABLE void dragLeftCell(const QString &cellId);
+    // The drag was dropped or ended.
+    Q_INVOKABLE void clearHover();
+
+    // The arrangement the feedback reads; the process-wide one by default.
+    void setModel(MultipageProxyModel *model) { m_model = model; }
+
 Q_SIGNALS:
     void flipIntentChanged();
     void edgeFlipPendingChanged();
     void wheelLimitedChanged();
+    void hoverChanged();
     // The drag stayed in a margin long enough: show the page in direction.
     void flipRequested(int direction);
 
 private:
     void setFlipIntent(int intent);
     void onEdgeTimeout();
+    void setHover(const QString &cellId, int feedback);
+    MultipageProxyModel *model() const;
 
     int m_flipIntent = 0;
+    QString m_hoverTargetId;
+    int m_hoverFeedback = NoFeedback;
+    MultipageProxyModel *m_model = nullptr;
     QTimer m_edgeTimer;
     QTimer m_wheelTimer;
 };

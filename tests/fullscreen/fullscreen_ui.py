@@ -32,8 +32,10 @@ CONTENT_TOP, CONTENT_BOTTOM = 46, 1024
 CELL = 211
 GRID_X, GRID_Y = (SCREEN_W - 7 * CELL) / 2, (CONTENT_TOP + CONTENT_BOTTOM) / 2 - 2 * CELL
 DOT_Y = 28
-# the search results grid (7 x 239) decides the flip margins
-FLIP_MARGIN = (SCREEN_W - 7 * 239) / 2
+# the search results grid, laid out as the pages are, decides the flip margins
+FLIP_MARGIN = (SCREEN_W - 7 * CELL) / 2
+# the drag image: a 64 px icon held at its centre
+DRAG_IMAGE, DRAG_HOTSPOT = 64, 32
 
 
 def log(*args):
@@ -290,10 +292,59 @@ def scenario(s):
     s.wait_page(0, 'a click on the first dot')
     s.shot('page1-by-indicator')
 
-    # -- a folder made by dragging one application onto another ----------------------
+    # -- what a held drag shows before the release --------------------------------------
     before = top_level_pages(s.arrangement())
     if len(before) != 3 or [len(p) for p in before] != [28, 28, 4]:
         raise Failure('unexpected first arrangement %r' % [len(p) for p in before])
+    strip = (SCREEN_W // 2, int((CONTENT_TOP + GRID_Y) / 2))
+    later = cell_centre(3)
+
+    def drag_image_see_through():
+        # over the plain background the image's transparent corners show it,
+        # as the pixels just outside the image do, without a compositor too
+        inset, out = DRAG_HOTSPOT - 1, DRAG_HOTSPOT + 5
+        signs = [(-1, -1), (1, -1), (-1, 1), (1, 1)]
+        corners = [(strip[0] + dx * inset - (dx > 0), strip[1] + dy * inset - (dy > 0)) for dx, dy in signs]
+        outside = [(strip[0] + dx * out, strip[1] + dy * out) for dx, dy in signs]
+
+        def alike():
+            colours = s.pixels(corners + outside)
+            return all(sum(abs(a - b) for a, b in zip(colours[i], colours[i + 4])) < 40 for i in range(4))
+        wait_for(alike, 'the drag image corners showing the background (%r)' % s.pixels(corners + outside),
+                 timeout=5)
+        s.shot('drag-image')
+
+    # the marker stands at the right side of the later item: the dragged
+    # one, coming from before it, lands after it
+    marker = (int(GRID_X + 4 * CELL - 3), later[1])
+    marker_before = s.brightness([marker], first)[0]
+
+    def marker_shown():
+        wait_for(lambda: s.brightness([marker])[0] > max(200, marker_before + 60),
+                 'the insertion marker beside the held item', timeout=5)
+        s.shot('drag-insertion-marker')
+
+    # the highlight fills the cell around the item
+    lit = (int(later[0] - CELL / 2 + 14), int(later[1] - CELL / 2 + 40))
+    lit_before = s.brightness([lit], first)[0]
+
+    def highlight_shown():
+        wait_for(lambda: s.brightness([lit])[0] > lit_before + 15, 'the folder highlight on the held-over item',
+                 timeout=5)
+        if s.brightness([marker])[0] > 200:
+            raise Failure('the insertion marker shows over the centre of an item')
+        s.shot('drag-folder-highlight')
+
+    # released on its own cell, where a drop changes nothing
+    s.drag(cell_centre(1), [strip, (int(later[0] - CELL * 0.4), later[1]), later, cell_centre(1)],
+           hold={0: drag_image_see_through, 1: marker_shown, 2: highlight_shown})
+    time.sleep(0.5)
+    if top_level_pages(s.arrangement()) != before:
+        raise Failure('a drop on its own cell changed the arrangement')
+    if s.brightness([lit])[0] > lit_before + 10 or s.brightness([marker])[0] > 200:
+        raise Failure('the drop feedback stays after the release')
+
+    # -- a folder made by dragging one application onto another ----------------------
     page = before[0]
     target_index = next(i for i, app in enumerate(page) if i > 0 and app in GRAPHICS_APPS)
     dragged_index = 0
@@ -403,11 +454,13 @@ def scenario(s):
         raise Failure('not on the first page after showing')
 
 
-# The folder popup on this screen: 976 x 847 centred, content inset by 10.
-POPUP_X, POPUP_Y = (SCREEN_W - 976) / 2, (SCREEN_H - 847) / 2
-POPUP_NAME_Y = POPUP_Y + 10 + 5 + 5 + 15
-POPUP_CORNER = (int(POPUP_X + 40), int(POPUP_Y + 30))
-POPUP_FIRST_CELL = (int(SCREEN_W / 2 - 1.5 * 234), int(POPUP_Y + 10 + 5 + 5 + 40 + 5 + 10 + 117))
+# The folder popup on this screen: 4 x 211 + 20 by 3 x 211 + 130, centred,
+# content inset by 10; the name 40 high; folder cells of 206.
+POPUP_X, POPUP_Y = (SCREEN_W - 864) / 2, (SCREEN_H - 763) / 2
+POPUP_NAME_Y = POPUP_Y + 10 + 5 + 5 + 20
+# near its top, in the gap between two columns of page icons behind it
+POPUP_CORNER = (int(GRID_X + 2 * CELL - 1), int(POPUP_Y + 30))
+POPUP_FIRST_CELL = (int(SCREEN_W / 2 - 1.5 * 206), int(POPUP_Y + 10 + 5 + 5 + 40 + 5 + 10 + 103))
 
 GRAPHICS_APPS = {'fixture-%s.desktop' % n for n in
                  ('onyx-paint', 'prism-photos', 'quartz-draw', 'raven-scan', 'sable-3d', 'tidal-viewer')}

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import org.tavrin.startgrid 1.0
 
@@ -377,13 +378,28 @@ Item {
             // the top-level pages dim behind it
             compare(currentGrid().opacity, 0.4)
 
+            // the name looks editable: framed while hovered and while edited
+            const nameFrame = findChild(nameEdit, "folderNameFrame")
+            verify(!nameFrame.visible)
+            mouseMove(nameEdit, nameEdit.width / 2, nameEdit.height / 2)
+            tryVerify(() => nameFrame.visible, 1000, "framed on hover")
+            mouseMove(frame, 5, frame.height - 5)
+            tryVerify(() => !nameFrame.visible, 1000, "plain again")
+
             // renaming stores the text
             nameEdit.forceActiveFocus()
+            verify(nameFrame.visible)
             nameEdit.selectAll()
             for (const c of "Tools")
                 keyClick(c)
             keyClick(Qt.Key_Return)
             compare(folderName(folderId), "Tools")
+            // and lets go of the caret; the folder keeps the keyboard
+            verify(!nameEdit.activeFocus)
+            verify(!nameEdit.cursorVisible)
+            verify(!nameFrame.visible)
+            verify(frame.folderPopup.opened)
+            verify(findChild(frame.folderPopup.contentItem, "folderPages").activeFocus)
 
             // a drop on the popup's empty space files the item at the end of the folder
             const inFolder = cellAt(folderGrid, 0)
@@ -465,6 +481,91 @@ Item {
             compare(frame.searchEdit.text, "")
         }
 
+        // the results sit in the cells the page's items sit in
+        function test_searchResultsOnPageGrid() {
+            const page = currentGrid()
+            const firstCell = cellAt(page, 0)
+            frame.searchEdit.text = "a"
+            tryVerify(function () { return frame.searchResults.count > 1 })
+            const results = frame.searchResults
+            compare(results.cellSize, page.cellSize)
+            compare(results.gridViewWidth, page.gridViewWidth)
+            tryVerify(function () { return results.gridView.itemAtIndex(1) !== null })
+            const pageOrigin = firstCell.mapToItem(frame, 0, 0)
+            const resultOrigin = results.gridView.itemAtIndex(0).mapToItem(frame, 0, 0)
+            compare(resultOrigin.x, pageOrigin.x)
+            compare(resultOrigin.y, pageOrigin.y)
+            compare(results.gridView.itemAtIndex(1).mapToItem(frame, 0, 0).x, cellAt(page, 1).mapToItem(frame, 0, 0).x)
+        }
+
+        // While a drag is held over a cell, the cell shows what a release
+        // would do: a folder made or joined, or the side the item lands on.
+        function test_dropFeedbackWhileHeld_data() {
+            return [
+                { tag: "centre of a later application", target: 2, at: 0.5, highlight: true, marker: "" },
+                { tag: "left quarter of a later application", target: 2, at: 0.1, highlight: false, marker: "after" },
+                { tag: "right quarter of an earlier application", target: 0, at: 0.9, highlight: false,
+                  marker: "before" },
+                { tag: "centre of a folder", target: "folder", at: 0.5, highlight: true, marker: "" },
+                { tag: "its own cell", target: 1, at: 0.5, highlight: false, marker: "" },
+            ]
+        }
+
+        function test_dropFeedbackWhileHeld(data) {
+            const apps = applicationsOnFirstPage(3)
+            const grid = currentGrid()
+            let targetIndex
+            if (data.target === "folder") {
+                MultipageProxyModel.commitDndOperation(apps[0].id, apps[2].id, MultipageProxyModel.DndJoin)
+                targetIndex = pageIds(0, 0).findIndex(id => id.startsWith("internal/folders/"))
+                const folderId = pageIds(0, 0)[targetIndex]
+                tryVerify(function () {
+                    const cell = grid.gridView.itemAtIndex(targetIndex)
+                    return cell && cell.model.desktopId === folderId && cellsInPlace(grid)
+                }, 2000, "the folder's cell in place")
+            } else {
+                targetIndex = apps[data.target].index
+            }
+            const dragged = data.target === "folder" ? applicationsOnFirstPage(1)[0] : apps[1]
+            const target = cellAt(grid, targetIndex)
+            const highlight = findChild(target, "dropHighlight")
+            const marker = findChild(target, "insertionMarker")
+            verify(!highlight.visible && !marker.visible)
+
+            startDrag(dragged.id, cellAt(grid, dragged.index), target.width / 2, target.height / 2)
+            // the scene delivers a moved drag on its next round
+            moveDrag(target, target.width * data.at, target.height / 2)
+            tryVerify(() => target.containsDrag, 1000, "the drag over the target")
+            compare(highlight.visible, data.highlight)
+            compare(marker.visible, data.marker !== "")
+            if (data.marker !== "") {
+                // at the side the item will land on, inside the cell
+                const middle = marker.x + marker.width / 2
+                verify(data.marker === "after" ? middle > target.width * 0.9 : middle < target.width * 0.1, middle)
+                verify(marker.height > target.height / 2)
+            }
+            // no other cell shows anything
+            for (let i = 0; i < grid.count; ++i) {
+                if (i === targetIndex)
+                    continue
+                const other = cellAt(grid, i)
+                verify(!findChild(other, "dropHighlight").visible && !findChild(other, "insertionMarker").visible,
+                       "cell " + i)
+            }
+            // moving on to empty space takes it away, coming back brings it back
+            const strip = emptyStripPoint()
+            moveDrag(frame.edgeDropArea, strip.x, strip.y)
+            tryVerify(() => !target.containsDrag, 1000, "the drag off the target")
+            verify(!highlight.visible && !marker.visible)
+            moveDrag(target, target.width * data.at, target.height / 2)
+            tryVerify(() => target.containsDrag, 1000, "the drag back over the target")
+            compare(highlight.visible || marker.visible, data.highlight || data.marker !== "")
+            // and the drop ends it
+            drop()
+            verify(!highlight.visible && !marker.visible)
+            compare(frame.dropHelper.hoverTargetId, "")
+        }
+
         function test_clicks() {
             const apps = applicationsOnFirstPage(1)
             const cell = cellAt(currentGrid(), apps[0].index)
@@ -513,6 +614,10 @@ Item {
             compare(button.visible, data.visible)
             if (!data.visible)
                 return
+            // the small glyph is explained on hover
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.ToolTip.toolTip.visible, 3000, "the tool tip shows")
+            compare(button.ToolTip.toolTip.text, "Exit fullscreen")
             LauncherController.currentFrame = "FullscreenFrame"
             mouseClick(button)
             compare(LauncherController.currentFrame, "WindowedFrame")

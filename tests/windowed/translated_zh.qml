@@ -25,6 +25,8 @@ TestCase {
         compare(scene.getCategoryName(8), "编程开发")
         compare(findChild(frame, "powerButton").tip, "电源")
         compare(findChild(frame, "controlCenterButton").tip, "控制中心")
+        // the fullscreen frame's texts, from the same context
+        compare(qsTranslate("WindowedFrame", "Exit fullscreen"), "退出全屏")
         const m = scene.showContextMenu(anchor, { display: "B", desktopId: "browser.desktop", iconName: "" },
                                         false, true, false)
         tryCompare(m, "status", Loader.Ready)

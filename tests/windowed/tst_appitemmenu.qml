@@ -145,6 +145,30 @@ TestCase {
         tryCompare(scaledApp, "ScaleFactor", data.after)
     }
 
+    // Every entry's text starts at the same x, the checkable one included,
+    // and its check mark shows beside its text.
+    function test_entryTextsAlign() {
+        scaledApp.ScaleFactor = 1.0
+        const m = openMenu("scaled.desktop", false, true, false)
+        // shown on any screen, so its geometry is real here too
+        m.hideDisplayScalingMenu = false
+        const scaling = entry(m, "scalingEntry")
+        tryVerify(() => scaling.visible && scaling.height > 0)
+        verify(scaling.checked)
+        const textX = e => e.contentItem.mapToItem(m.item.contentItem, 0, 0).x
+        const expected = textX(entry(m, "openEntry"))
+        for (const name of ["pinEntry", "favoriteEntry", "desktopEntry", "dockEntry", "startupEntry", "scalingEntry",
+                            "uninstallEntry"])
+            compare(textX(entry(m, name)), expected, name)
+        const check = scaling.indicator
+        verify(check.visible)
+        verify(check.width > 0 && check.height > 0)
+        // clear of the text and inside the entry
+        verify(check.x >= scaling.contentItem.x + scaling.contentItem.implicitWidth, check.x)
+        verify(check.x + check.width <= scaling.width)
+        closeMenu(m)
+    }
+
     function test_startupEntryToggles_data() {
         return [
             { tag: "off", on: false, text: "Add to startup" },
@@ -194,6 +218,12 @@ TestCase {
         compare(dialog.width, 420 + 2 * 20)
         const question = findChild(dialog.contentItem, "uninstallQuestion")
         verify(question.text.indexOf(data.display) >= 0)
+        // the close cross is about as large as the text, not a large glyph beside it
+        const cross = findChild(dialog.header, "windowButtonGlyph")
+        verify(cross.visible)
+        verify(cross.width <= question.font.pixelSize * 1.25 && cross.width >= question.font.pixelSize * 0.6,
+               cross.width + " beside text of " + question.font.pixelSize)
+        compare(cross.height, cross.width)
         verify(data.lines > 1 ? question.lineCount > 1 : question.lineCount === 1, question.lineCount)
         tryCompare(dialog, "height", Math.ceil(question.implicitHeight + 20 + 2 * 20
                                          + findChild(dialog.contentItem, "uninstallCancel").implicitHeight

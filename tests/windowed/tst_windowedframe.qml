@@ -222,6 +222,47 @@ TestCase {
             verify(placeholder.children[1].text === "No search results")
     }
 
+    // A sidebar tool tip hides neither a sidebar button (its own included)
+    // nor the search field.
+    function test_sidebarToolTipsClear_data() {
+        return ["folderButton/Desktop", "folderButton/Downloads", "controlCenterButton", "powerButton"]
+            .map(name => ({ tag: name, button: name }))
+    }
+
+    function test_sidebarToolTipsClear(data) {
+        const button = findChild(frame, data.button)
+        verify(button)
+        const tip = findChild(button, "sidebarTip")
+        // the offscreen window re-checks hover at a stale pointer position
+        // after it was shown again: keep the pointer on the button
+        tryVerify(() => {
+            mouseMove(button, button.width / 2, button.height / 2)
+            return tip.opened
+        }, 3000, "the tool tip shows")
+        compare(tip.text, button.tip)
+        const rectOf = item => {
+            const p = item.mapToItem(null, 0, 0)
+            return Qt.rect(p.x, p.y, item.width, item.height)
+        }
+        const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width
+                                   && a.y < b.y + b.height && b.y < a.y + a.height
+        // the popup's own item, where the window shows it
+        const shown = rectOf(tip.contentItem.parent)
+        verify(shown.width > 0 && shown.height > 0)
+        const column = button.parent
+        for (let i = 0; i < column.children.length; ++i) {
+            const other = column.children[i]
+            if (other.tip !== undefined && other.visible)
+                verify(!overlaps(shown, rectOf(other)), data.button + "'s tip over " + other.objectName)
+        }
+        verify(!overlaps(shown, rectOf(frame.searchEdit)), "over the search field")
+        // and inside the window
+        verify(shown.x >= 0 && shown.y >= 0 && shown.x + shown.width <= window.width
+               && shown.y + shown.height <= window.height)
+        mouseMove(window.contentItem, 300, 250)
+        tryVerify(() => !tip.visible, 2000, "the tool tip goes")
+    }
+
     Component {
         id: rowComponent
         WindowedFrame.AppListRow {}

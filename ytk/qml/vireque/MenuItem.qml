@@ -26,8 +26,8 @@ T.MenuItem {
                              implicitContentHeight + topPadding + bottomPadding,
                              implicitIndicatorHeight + topPadding + bottomPadding)
     padding: 6
-    leftPadding: 10 + (!mirrored && reserveIndicator ? 16 + spacing : 0) + (mirrored && subMenu ? 16 + spacing : 0)
-    rightPadding: 10 + (mirrored && reserveIndicator ? 16 + spacing : 0) + (!mirrored && subMenu ? 16 + spacing : 0)
+    leftPadding: 10 + (mirrored && reserveTrailing ? 16 + spacing : 0)
+    rightPadding: 10 + (!mirrored && reserveTrailing ? 16 + spacing : 0)
     spacing: 8
     hoverEnabled: true
     icon.width: 16
@@ -35,8 +35,9 @@ T.MenuItem {
     // the menu's arrow keys pass over entries that take no focus
     focusPolicy: visible ? Qt.TabFocus : Qt.NoFocus
 
-    // checkable entries keep a column for the check mark; so do their neighbours
-    readonly property bool reserveIndicator: checkable
+    // Every entry's text starts at the same place: the check mark and the
+    // submenu arrow sit at the trailing end.
+    readonly property bool reserveTrailing: checkable || subMenu
     readonly property color foreground: control.ColorSelector.textColor
 
     contentItem: P.IconLabel {
@@ -54,7 +55,7 @@ T.MenuItem {
     }
 
     indicator: YciIcon {
-        x: control.mirrored ? control.width - width - 10 : 10
+        x: control.mirrored ? 10 : control.width - width - 10
         y: control.topPadding + (control.availableHeight - height) / 2
         width: 16
         height: 16

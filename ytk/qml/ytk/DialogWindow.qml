@@ -94,6 +94,7 @@ Window {
             }
             WindowButton {
                 id: closeButton
+                objectName: "dialogCloseButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 7
                 anchors.verticalCenter: parent.verticalCenter

@@ -7,6 +7,9 @@ import org.tavrin.ytk.style
 T.Button {
     id: control
     property string iconName: "ytk_window_close"
+    // the glyph keeps the size of the title's text; the button around it is
+    // only the hit area
+    property int glyphSize: 12
     readonly property bool dark: YTK.themeType === ApplicationHelper.DarkType
 
     implicitWidth: Style.dialogWindow.closeButtonSize
@@ -15,10 +18,16 @@ T.Button {
     hoverEnabled: true
     Accessible.name: iconName === "ytk_window_close" ? qsTr("Close") : ""
 
-    contentItem: YciIcon {
-        name: control.iconName
-        sourceSize: Qt.size(12, 12)
-        color: control.hovered && control.iconName === "ytk_window_close" ? "white" : control.palette.windowText
+    contentItem: Item {
+        YciIcon {
+            objectName: "windowButtonGlyph"
+            anchors.centerIn: parent
+            width: control.glyphSize
+            height: control.glyphSize
+            name: control.iconName
+            sourceSize: Qt.size(width, height)
+            color: control.hovered && control.iconName === "ytk_window_close" ? "white" : control.palette.windowText
+        }
     }
     background: Rectangle {
         radius: width / 2

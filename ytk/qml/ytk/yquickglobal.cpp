@@ -11,6 +11,7 @@
 
 #include "yquickapplicationhelper.h"
 #include "yquickcompositing.h"
+#include "yquickdragimagemask.h"
 
 namespace {
 const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
@@ -42,6 +43,7 @@ YQuickGlobal::YQuickGlobal()
             this, &YQuickGlobal::themeTypeChanged);
     connect(YQuickCompositing::instance(), &YQuickCompositing::activeChanged,
             this, &YQuickGlobal::hasCompositeChanged);
+    YQuickDragImageMask::instance();
 }
 
 int YQuickGlobal::themeType() const
