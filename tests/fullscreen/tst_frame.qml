@@ -530,7 +530,8 @@ Item {
             const target = cellAt(grid, targetIndex)
             const highlight = findChild(target, "dropHighlight")
             const marker = findChild(target, "insertionMarker")
-            verify(!highlight.visible && !marker.visible)
+            // the previous row's drag may still be ending
+            tryVerify(() => !highlight.visible && !marker.visible, 1000, "no feedback before the drag")
 
             startDrag(dragged.id, cellAt(grid, dragged.index), target.width / 2, target.height / 2)
             // the scene delivers a moved drag on its next round
