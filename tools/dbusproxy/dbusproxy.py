@@ -120,6 +120,8 @@ def generate(args):
 
     generated = {}
     for block in blocks:
+        # without the blocking overload of a method with several outputs: nothing here waits
+        block = block.split("\n    inline QDBusReply<")[0]
         head = METHOD_HEAD.search(block)
         if not head:
             fail("unexpected method block from qdbusxml2cpp:\n" + block)
