@@ -1,6 +1,8 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# A compiler warning fails the build; WERROR=OFF to look past one.
+WERROR ?= ON
 
 .PHONY: deps configure build test run bench install clean
 
@@ -8,7 +10,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARTGRID_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -75,37 +75,41 @@ bool styleAvailable(const QQmlEngine &engine)
 
 int main(int argc, char *argv[])
 {
-    // 1. Read by the toolkit while it initialises.
+    // Read by the toolkit while it initialises, so it must be set before the
+    // application object exists.
     qputenv("Y_POPUP_MODE", "embed");
 
-    // 2. Dialogs open and close while the launcher is hidden: only Exit or a
+    // Dialogs open and close while the launcher is hidden: only Exit or a
     // signal ends it.
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setQuitLockEnabled(false);
 
-    // 3.
+    // Logging first, so that everything from here on reaches the console, the
+    // log file and the journal.
     YLogManager::registerConsoleAppender();
     YLogManager::registerFileAppender();
     YLogManager::registerJournalAppender();
 
-    // 4. Also fixes the configuration directory of every ini file.
+    // Before anything opens settings: the names fix the configuration
+    // directory of every ini file.
     QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
     QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
     QCoreApplication::setApplicationVersion(QStringLiteral(STARTGRID_VERSION_TEXT "-technical-preview"));
 
-    // 5.
+    // Before the controller, whose command-line texts are translated.
     YGuiApplicationHelper::loadTranslator({ QLocale::system() });
 
-    // 6. A later process hands its arguments to us through the toolkit.
+    // A later process hands its arguments to us through the toolkit.
     const bool isSingleInstance
         = YGuiApplicationHelper::instance()->setSingleInstance(QStringLiteral("kyx-startgrid"),
                                                                 YGuiApplicationHelper::UserScope);
 
-    // 7. Creates the bus adaptor and reads settings.ini.
+    // Creates the bus adaptor and reads settings.ini; the command line below
+    // uses its options.
     LauncherController &controller = LauncherController::instance();
 
-    // 8. Help, version and parse errors end the process here, in either instance.
+    // Help, version and parse errors end the process here, in either instance.
     QCommandLineParser parser;
     parser.addOption(controller.optShow);
     parser.addOption(controller.optToggle);
@@ -113,7 +117,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.process(app);
 
-    // 9.
+    // A later process has handed its arguments over and has nothing left to do.
     if (!isSingleInstance) {
         qDebug() << "Another instance already exists";
         return 0;
@@ -121,7 +125,7 @@ int main(int argc, char *argv[])
     // Only the instance that stays: a later process ends on a signal at once.
     YGuiApplicationHelper::instance()->setQuitOnSignals({ SIGTERM, SIGINT, SIGHUP });
 
-    // 10. Without the name the launcher still works, only not over the bus.
+    // Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
     if (!connection.registerService(LauncherController::serviceName)
         || !connection.registerObject(LauncherController::objectPath, &controller,
@@ -129,11 +133,11 @@ int main(int argc, char *argv[])
         qWarning() << "register dbus service failed";
     }
 
-    // 11. It starts hidden, so toggling means showing.
+    // It starts hidden, so toggling means showing.
     if (parser.isSet(controller.optShow) || parser.isSet(controller.optToggle))
         controller.setVisible(true);
 
-    // 12. Registrations in this order; the singleton accessors create the models.
+    // Registrations in this order; the singleton accessors create the models.
     qmlRegisterType<MultipageSortFilterProxyModel>(kQmlUri, 1, 0, "MultipageSortFilterProxyModel");
     // A gadget: the scene gets its category enumeration, never an instance.
     qmlRegisterUncreatableMetaObject(AppItem::staticMetaObject, kQmlUri, 1, 0, "AppItem",
@@ -149,33 +153,33 @@ int main(int argc, char *argv[])
     // The fullscreen frame's drop and page-flip rules, kept in C++ to be testable.
     qmlRegisterType<FullscreenDropHelper>(kQmlUri, 1, 0, "FullscreenDropHelper");
 
-    // 13.
+    // The windowed list opens sorted by name until the user picks categories.
     CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
 
-    // 14.
+    // The toolkit's modules must be importable before the style is looked up.
     QQmlApplicationEngine engine;
     engine.addImportPath(toolkitQmlDir());
 
-    // 15.
+    // Without the toolkit's style the scene still loads, with Qt's default controls.
     if (styleAvailable(engine))
         QQuickStyle::setStyle(kStyleName);
     else
         qWarning() << "controls style not found, using the default:" << kStyleName;
 
-    // 16. The engine takes ownership.
+    // The scene's image URLs; the engine takes ownership.
     engine.addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
     engine.addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
     engine.addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
 
-    // 17.
+    // Last, so that every type and provider the scene binds to exists.
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
 
-    // 18.
+    // A scene that failed to load leaves nothing to show; the engine has said why.
     if (engine.rootObjects().isEmpty())
         return -1;
     const int status = app.exec();
 
-    // 19. Bus name and lock go first, so a new launcher can start at once.
+    // Bus name and lock go first, so a new launcher can start at once.
     if (!LauncherController::shutDown(kWorkerGraceMs)) {
         qWarning() << "worker threads still busy, exiting without them";
         exitNow(status);

@@ -90,6 +90,14 @@ static void answerLater(QObject *context, std::function<void(T)> done, T value)
     QMetaObject::invokeMethod(context, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
 }
 
+// Sends the new value; the write is on the bus when the proxy goes.
+template<typename T>
+static void writeProperty(const QString &desktopId, void (AppManager1Application::*setter)(T), T value)
+{
+    if (const auto iface = createAM1AppIface(desktopId))
+        (iface.get()->*setter)(value);
+}
+
 // Reads one property through the proxy's cache and hands done the getter's
 // value once the read is over; the proxy lives until then.
 template<typename T>
@@ -169,8 +177,7 @@ void AppMgr::isAutoStart(const QString &desktopId, QObject *context, std::functi
 
 void AppMgr::setAutoStart(const QString &desktopId, bool on)
 {
-    if (const auto iface = createAM1AppIface(desktopId))
-        iface->setAutoStart(on);
+    writeProperty(desktopId, &AppManager1Application::setAutoStart, on);
 }
 
 void AppMgr::scaleFactor(const QString &desktopId, QObject *context, std::function<void(double)> done)
@@ -181,8 +188,7 @@ void AppMgr::scaleFactor(const QString &desktopId, QObject *context, std::functi
 
 void AppMgr::setScaleFactor(const QString &desktopId, double scaleFactor)
 {
-    if (const auto iface = createAM1AppIface(desktopId))
-        iface->setScaleFactor(scaleFactor);
+    writeProperty(desktopId, &AppManager1Application::setScaleFactor, scaleFactor);
 }
 
 void AppMgr::isOnDesktop(const QString &desktopId, QObject *context, std::function<void(bool)> done)

@@ -65,24 +65,20 @@ QString DesktopIntegration::currentDE() const
     return desktops.split(QLatin1Char(':')).constFirst();
 }
 
+// Both peers name their interface after the service and want no answer.
+static void showPeer(const QString &service, const QString &path)
+{
+    Ytk::Core::YDBusSender().service(service).interface(service).path(path).method(QStringLiteral("Show")).call();
+}
+
 void DesktopIntegration::openShutdownScreen()
 {
-    Ytk::Core::YDBusSender()
-        .service(QStringLiteral("org.tavrin.kyx.ShutdownFront1"))
-        .interface(QStringLiteral("org.tavrin.kyx.ShutdownFront1"))
-        .path(QStringLiteral("/org/tavrin/kyx/ShutdownFront1"))
-        .method(QStringLiteral("Show"))
-        .call();
+    showPeer(QStringLiteral("org.tavrin.kyx.ShutdownFront1"), QStringLiteral("/org/tavrin/kyx/ShutdownFront1"));
 }
 
 void DesktopIntegration::openSystemSettings()
 {
-    Ytk::Core::YDBusSender()
-        .service(QStringLiteral("org.tavrin.kyx.ControlCenter1"))
-        .interface(QStringLiteral("org.tavrin.kyx.ControlCenter1"))
-        .path(QStringLiteral("/org/tavrin/kyx/ControlCenter1"))
-        .method(QStringLiteral("Show"))
-        .call();
+    showPeer(QStringLiteral("org.tavrin.kyx.ControlCenter1"), QStringLiteral("/org/tavrin/kyx/ControlCenter1"));
 }
 
 void DesktopIntegration::launchByDesktopId(const QString &desktopId)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <iterator>
+
 static const QString DockService = QStringLiteral("org.tavrin.kyx.daemon.Dock1");
 static const QString DockPath = QStringLiteral("/org/tavrin/kyx/daemon/Dock1");
 static const QString PositionProperty = QStringLiteral("Position");
@@ -111,24 +113,11 @@ void KyxDock::updatePlacement()
 
 void KyxDock::updateDirection()
 {
-    // Unsigned, so that negative positions fall into "unknown" too.
-    Qt::ArrowType direction = Qt::NoArrow;
-    switch (static_cast<uint>(m_dbusDockInterface->position())) {
-    case 0:
-        direction = Qt::UpArrow;
-        break;
-    case 1:
-        direction = Qt::RightArrow;
-        break;
-    case 2:
-        direction = Qt::DownArrow;
-        break;
-    case 3:
-        direction = Qt::LeftArrow;
-        break;
-    default:
-        break;
-    }
+    // The dock's positions top, right, bottom, left; unsigned, so that negative
+    // positions fall into "unknown" too.
+    static constexpr Qt::ArrowType Directions[] = {Qt::UpArrow, Qt::RightArrow, Qt::DownArrow, Qt::LeftArrow};
+    const uint position = static_cast<uint>(m_dbusDockInterface->position());
+    const Qt::ArrowType direction = position < std::size(Directions) ? Directions[position] : Qt::NoArrow;
     if (direction == m_direction)
         return;
     m_direction = direction;

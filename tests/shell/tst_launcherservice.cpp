@@ -98,7 +98,8 @@ QDBusMessage tst_LauncherService::call(const QString &method, const QVariantList
     msg.setArguments(args);
     QDBusPendingCall pending = m_client.asyncCall(msg);
     // The service lives on this thread: keep its event loop turning.
-    QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 5000))
+        qWarning() << "no reply to" << method << "within 5 s";
     return pending.reply();
 }
 
@@ -170,7 +171,8 @@ void tst_LauncherService::visiblePropertyBeforeFirstShow()
                                                           QStringLiteral("Get"));
         msg << kInterface << QStringLiteral("Visible");
         QDBusPendingCall pending = m_client.asyncCall(msg);
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 5000))
+            qWarning("no reply to Get(Visible) within 5 s");
         QDBusPendingReply<QDBusVariant> reply = pending;
         return reply.isValid() ? reply.value().variant() : QVariant(QStringLiteral("error"));
     };
