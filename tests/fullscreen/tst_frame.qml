@@ -123,6 +123,14 @@ Item {
             return true
         }
 
+        // The page's view shows what the arrangement holds, each cell settled.
+        function gridShowsArrangement(grid) {
+            const ids = pageIds(0, 0)
+            if (grid.count !== ids.length || !cellsInPlace(grid))
+                return false
+            return ids.every((id, i) => grid.gridView.itemAtIndex(i).model.desktopId === id)
+        }
+
         function currentGrid() {
             return findChild(frame.pages.currentItem, "pageGrid")
         }
@@ -512,8 +520,10 @@ Item {
         }
 
         function test_dropFeedbackWhileHeld(data) {
-            const apps = applicationsOnFirstPage(3)
             const grid = currentGrid()
+            // the previous row's drop may still be reaching the view
+            tryVerify(() => gridShowsArrangement(grid), 2000, "the page showing the arrangement")
+            const apps = applicationsOnFirstPage(3)
             let targetIndex
             if (data.target === "folder") {
                 MultipageProxyModel.commitDndOperation(apps[0].id, apps[2].id, MultipageProxyModel.DndJoin)
