@@ -24,7 +24,8 @@ public:
     };
     Q_ENUM(Roles)
 
-    enum DndOperation {
+    // Fixed type: the scene may pass any number, which the operation refuses.
+    enum DndOperation : int {
         DndPrepend = -1,
         DndJoin = 0,
         DndAppend = 1,
