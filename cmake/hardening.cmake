@@ -8,6 +8,8 @@ if(STARTGRID_SANITIZE)
     set(STARTGRID_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${STARTGRID_SANITIZE_FLAGS})
     add_link_options(${STARTGRID_SANITIZE_FLAGS})
+    # Reads past a vector's size but within its capacity count as overflows too.
+    add_compile_definitions(_GLIBCXX_SANITIZE_VECTOR)
 endif()
 
 if(STARTGRID_FUZZ)
