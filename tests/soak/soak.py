@@ -6,9 +6,10 @@ and every few seconds the clients pause while the frames are switched with
 the pointer, as a user does.
 
 Checks, and the bounds it allows:
-- every call is answered, none later than ANSWER_BOUND_S (the slowest answer
-  seen on a 2-core machine is a Show that maps the fullscreen window, well
-  under a second; two seconds leave room for a loaded machine);
+- every call is answered, none later than ANSWER_BOUND_S, 5 s: calls queue
+  behind the rescans that the entry changes set off (each drops the icon
+  cache), and the slowest answer seen on two cores was 1.9 s, on fifteen
+  0.7 s; a main thread that hangs or deadlocks exceeds any such bound;
 - resident memory and open descriptors, sampled after a warm-up in which both
   frames were shown and every kind of change happened once, stay flat: the
   last sample may exceed the first by at most RSS_DRIFT_KB and FD_DRIFT;
@@ -33,7 +34,7 @@ from uisession import LAUNCHER, Failure, exit_launcher, run, terminate_all, wait
 
 from gi.repository import Gio, GLib  # noqa: E402
 
-ANSWER_BOUND_S = 2.0
+ANSWER_BOUND_S = 5.0
 RSS_DRIFT_KB = 24 * 1024
 FD_DRIFT = 4
 WARM_UP_S = 30
@@ -166,6 +167,7 @@ class Soak:
         self.launcher = None
         self.env = dict(os.environ)
         self.samples = []
+        self.missed_clicks = 0
 
     def fixture(self):
         os.makedirs(self.apps_dir, exist_ok=True)
@@ -248,22 +250,35 @@ class Soak:
         run('xdotool', 'click', '1')
 
     def switch_frame(self, bus):
-        '''Shows the launcher and clicks the current frame's switch.'''
+        '''Shows the launcher and clicks the current frame's switch. A click the
+        scene did not take (the pointer is not a thing this test measures) is
+        logged with a screenshot and made once more; a second miss fails.'''
         name, path, interface = LAUNCHER
-        bus.call_sync(name, path, interface, 'Show', None, None, Gio.DBusCallFlags.NONE, 10000, None)
         before = self.frame()
-        if before == 'WindowedFrame':
-            x, y = wait_for(self.windowed_geometry, 'the windowed frame')
-            time.sleep(0.5)  # painted before the click
-            self.click(x + FULLSCREEN_BUTTON[0], y + FULLSCREEN_BUTTON[1])
-            after = 'FullscreenFrame'
-        else:
-            wait_for(self.fullscreen_shown, 'the fullscreen frame')
-            time.sleep(0.5)
-            self.click(*EXIT_FULLSCREEN_BUTTON)
-            after = 'WindowedFrame'
-        wait_for(lambda: self.frame() == after, 'the switch to ' + after, timeout=10)
-        return after
+        after = 'FullscreenFrame' if before == 'WindowedFrame' else 'WindowedFrame'
+        for attempt in (1, 2):
+            bus.call_sync(name, path, interface, 'Show', None, None, Gio.DBusCallFlags.NONE, 10000, None)
+            if before == 'WindowedFrame':
+                x, y = wait_for(self.windowed_geometry, 'the windowed frame')
+                time.sleep(0.5)  # painted before the click
+                self.click(x + FULLSCREEN_BUTTON[0], y + FULLSCREEN_BUTTON[1])
+            else:
+                wait_for(self.fullscreen_shown, 'the fullscreen frame')
+                time.sleep(0.5)
+                self.click(*EXIT_FULLSCREEN_BUTTON)
+            try:
+                wait_for(lambda: self.frame() == after, 'the switch to ' + after, timeout=5)
+                return after
+            except Failure:
+                self.missed_clicks += 1
+                log('the click did not switch to %s (attempt %d)' % (after, attempt))
+                self.shot('missed-click-%d' % self.missed_clicks)
+        raise Failure('two clicks did not switch to ' + after)
+
+    def shot(self, name):
+        if self.args.shots:
+            os.makedirs(self.args.shots, exist_ok=True)
+            run('import', '-window', 'root', os.path.join(self.args.shots, name + '.png'), check=False)
 
     # -- the run -------------------------------------------------------------------
 
@@ -310,8 +325,8 @@ class Soak:
             if calls.failures:
                 raise Failure('; '.join(calls.failures[:5]))
             total = sum(calls.count.values())
-        log('%d calls answered, slowest %.3f s (%s); %d frame switches; entries %s' % (
-            total, calls.slowest[0], calls.slowest[1], switches, entries.changes))
+        log('%d calls answered, slowest %.3f s (%s); %d frame switches (%d clicks repeated); entries %s' % (
+            total, calls.slowest[0], calls.slowest[1], switches, self.missed_clicks, entries.changes))
         if total < 1000 or switches < 4 or min(entries.changes.values()) == 0:
             raise Failure('too little happened for a soak')
         if baseline is None:
@@ -385,9 +400,7 @@ def main():
         s.check_files(installed)
     except Failure as e:
         log('FAIL:', e)
-        if args.shots:
-            os.makedirs(args.shots, exist_ok=True)
-            run('import', '-window', 'root', os.path.join(args.shots, 'failure.png'), check=False)
+        s.shot('failure')
         s.launcher_log.flush()
         with open(s.launcher_log.name, encoding='utf-8', errors='replace') as f:
             sys.stdout.write(''.join(f.readlines()[-30:]))
