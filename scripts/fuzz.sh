@@ -11,10 +11,13 @@ TIME=${1:-60}
 BUILD=${2:-build-sanitize}
 SANITIZE_BUILD_ONLY=1 bash scripts/sanitize.sh "$BUILD"
 source scripts/sanitizer-env.sh
-# Requests beyond 2 GB fail as on a machine that cannot meet them (Qt sizes
-# buffers from file content and copes); memory actually used is bounded by
-# the fuzzer's RSS limit instead.
-export ASAN_OPTIONS="$ASAN_OPTIONS:max_allocation_size_mb=2048"
+# Qt's readers size buffers from the content of a file and cope when the
+# allocation fails. Untouched, such a reservation costs nothing; under the
+# sanitizer its shadow is written, an eighth of its size. Requests beyond
+# 256 MB therefore fail here, as on a machine that cannot meet them, so that
+# the RSS limit measures memory the code uses.
+# A smaller quarantine of freed memory keeps its share of that limit low.
+export ASAN_OPTIONS="$ASAN_OPTIONS:max_allocation_size_mb=256:quarantine_size_mb=64"
 
 targets=$(sed -n '/^set(STARTGRID_FUZZ_TARGETS/,/)/p' tests/fuzz/CMakeLists.txt | tr -d '()' | tr ' ' '\n' | grep '^fuzz_')
 findings=$PWD/$BUILD/fuzz-findings
@@ -26,7 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 status=0
-printf '%-24s %10s %12s %8s\n' target exec/s executions result
+printf '%-24s %10s %12s %8s %8s\n' target exec/s executions peak-MB result
 for t in $targets; do
     extra=()
     [ -f "tests/fuzz/$t.dict" ] && extra+=(-dict="$PWD/tests/fuzz/$t.dict")
@@ -38,10 +41,12 @@ for t in $targets; do
         -malloc_limit_mb=1048576 -print_final_stats=1 -artifact_prefix="$findings/$t-" "${extra[@]}" \
         "$scratch/$t" "tests/fuzz/corpus/$t" >"$logs/$t.log" 2>&1 || { result=FAILED; status=1; }
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$t.log" | tail -1)
-    secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$logs/$t.log" | tail -1)
-    rate=$(( ${runs:-0} / ${secs:-$TIME} ))
-    [ "${secs:-0}" -eq 0 ] && rate=${runs:-0}
-    printf '%-24s %10s %12s %8s\n' "$t" "$rate" "${runs:-?}" "$result"
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$logs/$t.log" | tail -1)
+    # Without final statistics (a finding ended the run): the last progress line.
+    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$logs/$t.log" | tail -1)
+    [ -n "$rate" ] || rate=$(sed -n 's/^#.*exec\/s: \([0-9]*\).*/\1/p' "$logs/$t.log" | tail -1)
+    peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$logs/$t.log" | tail -1)
+    printf '%-24s %10s %12s %8s %8s\n' "$t" "${rate:-?}" "${runs:-?}" "${peak:-?}" "$result"
     if [ "$result" != ok ]; then
         grep -E 'ERROR|runtime error|property failed|SUMMARY|Test unit written|timeout|out-of-memory' "$logs/$t.log" | head -8 | sed 's/^/    /'
     fi
