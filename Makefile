@@ -3,8 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # A compiler warning fails the build; WERROR=OFF to look past one.
 WERROR ?= ON
+# The sanitizer and fuzzing build (clang), and how long each fuzz target runs.
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test run bench install clean
+.PHONY: deps configure build test run bench install clean sanitize fuzz soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,7 +19,16 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE soak
+
+sanitize: deps
+	@JOBS=$(JOBS) bash scripts/sanitize.sh $(SANITIZE_BUILD)
+
+fuzz: deps
+	@JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_SECONDS) $(SANITIZE_BUILD)
+
+soak: build
+	@cd $(BUILD) && ctest --output-on-failure -L soak
 
 run: build
 	@bash scripts/run.sh $(BUILD)
@@ -28,4 +40,4 @@ install: build
 	@cmake --install $(BUILD)
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD)

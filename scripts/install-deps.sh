@@ -20,6 +20,7 @@ PKGS=(
   rime-data-pinyin-simp unicode-data
   fonts-noto-cjk fonts-dejavu-core hicolor-icon-theme adwaita-icon-theme
   desktop-file-utils libgtest-dev libbenchmark-dev
+  clang-16 libclang-rt-16-dev llvm-16
   locales
 )
 missing=()

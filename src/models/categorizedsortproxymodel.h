@@ -12,7 +12,8 @@ class CategorizedSortProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    enum CategoryType {
+    // Fixed type: the scene may store any number, and the setter ignores unknown ones.
+    enum CategoryType : int {
         Alphabetary = 0,
         KYXCategory = 1,
     };

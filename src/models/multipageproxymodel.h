@@ -29,7 +29,8 @@ public:
     };
     Q_ENUM(Roles)
 
-    enum DndOperation {
+    // Fixed type: the scene may pass any number, which the operation refuses.
+    enum DndOperation : int {
         DndPrepend = Arrangement::Prepend,
         DndJoin = Arrangement::Join,
         DndAppend = Arrangement::Append,

@@ -400,6 +400,9 @@ BlurhashImage blurhashDecode(std::string_view blurhash, size_t width, size_t hei
     BlurhashImage result;
     result.width = width;
     result.height = height;
+    // No pixels to draw: no cosine tables either, however long the other side.
+    if (!width || !height)
+        return result;
     result.pixels.assign(width * height * bytesPerPixel, 255);
 
     const std::vector<double> cosX = cosineTable<double>(width, nx);

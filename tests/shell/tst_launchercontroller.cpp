@@ -292,7 +292,9 @@ static void spoil(const QString &kind, const QString &dir, const QString &fileNa
         QDir().mkpath(dir);
         QFile f(dir + QLatin1Char('/') + fileName);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\x00\xff[[[\ncurrent_frame\n=\x01\x02 useRegularWindow=\n[=]\n", 48));
+        // Ends in a NUL byte, which the settings store refuses.
+        static const char garbage[] = "\x00\xff[[[\ncurrent_frame\n=\x01\x02 useRegularWindow=\n[=]\n";
+        f.write(garbage, sizeof garbage);
     } else if (kind == QLatin1String("unreadable")) {
         QVERIFY(QDir().mkpath(dir + QLatin1Char('/') + fileName));
     } else {
