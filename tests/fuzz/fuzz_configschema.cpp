@@ -14,7 +14,7 @@
 namespace {
 
 const QString Schema = QStringLiteral("org.tavrin.kyx.startgrid.appsmodel");
-const QString Installed = QStringLiteral(STARTGRID_SOURCE_DIR "/data/org.tavrin.kyx.startgrid.appsmodel.json");
+const QString Installed = QStringLiteral(STARTGRID_DATA_SOURCE_DIR "/org.tavrin.kyx.startgrid.appsmodel.json");
 const QStringList Keys = { QStringLiteral("excludeAppIdList"), QStringLiteral("compulsoryAppIdList"),
                            QStringLiteral("") };
 QJsonObject installedValues;
