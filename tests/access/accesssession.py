@@ -16,6 +16,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, 'uitest'))
+import desktopentries  # noqa: E402
 from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402,F401
                        launcher_visible, run, terminate_all, wait_for)
 
@@ -75,15 +76,9 @@ class Session:
     # -- fixture ----------------------------------------------------------------
 
     def write_fixture(self, frame):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
-        for desktop_id, name, icon in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\nExec=/bin/true\nIcon=%s\n'
-                        'Categories=Utility;\n' % (name, icon))
-        icons = os.path.join(os.environ['XDG_DATA_HOME'], 'icons')
-        if not os.path.exists(icons):
-            os.symlink('/usr/share/icons', icons)
+        desktopentries.install({desktop_id: desktopentries.entry(name, icon=icon, categories='Utility;')
+                                for desktop_id, name, icon in APPS})
+        desktopentries.link_icon_themes()
         os.makedirs(self.config_dir, exist_ok=True)
         self.set_frame(frame)
         # the folder first, then the applications in fixture order over two pages
@@ -97,8 +92,7 @@ class Session:
                 f.write('toplevel\\pageItems\\%d=%s\n' % (k, ', '.join(page)))
 
     def set_frame(self, frame):
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=%s\n' % frame)
+        desktopentries.write_settings(self.config_dir, frame)
 
     def write_wallpaper(self, colour):
         path = os.path.join(self.top, 'wallpaper-%s.png' % colour.strip('#'))

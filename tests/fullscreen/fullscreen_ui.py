@@ -18,10 +18,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+import desktopentries  # noqa: E402
 from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
                        launcher_visible, run, terminate_all, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import fixture  # noqa: E402
 SCREEN_W, SCREEN_H = 1920, 1080
 GRAPHICS = 4  # the category number of "Graphics"
 
@@ -87,18 +90,10 @@ class Session:
     # -- fixture ----------------------------------------------------------------
 
     def write_fixture(self):
-        data = os.environ['XDG_DATA_HOME']
-        shutil.copytree(os.path.join(HERE, 'data', 'applications'), os.path.join(data, 'applications'))
-        icons = os.path.join(data, 'icons')
-        shutil.copytree(os.path.join(HERE, 'data', 'icons'), icons)
-        # the system's themes, which the sealed XDG dirs hide; the fixture
-        # icons sit in hicolor, which every theme falls back to
-        for theme in os.listdir('/usr/share/icons'):
-            if not os.path.exists(os.path.join(icons, theme)):
-                os.symlink(os.path.join('/usr/share/icons', theme), os.path.join(icons, theme))
-        os.makedirs(self.config_dir, exist_ok=True)
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=FullscreenFrame\n')
+        fixture.write(os.environ['XDG_DATA_HOME'])
+        # the fixture icons sit in hicolor, which every theme falls back to
+        desktopentries.link_icon_themes()
+        desktopentries.write_settings(self.config_dir, 'FullscreenFrame')
         # a colourful wallpaper: four corner colours blended, two bright discs
         self.wallpaper = os.path.join(self.top, 'wallpaper.png')
         run('convert', '-size', '%dx%d' % (SCREEN_W, SCREEN_H), 'xc:', '-sparse-color', 'Shepards',

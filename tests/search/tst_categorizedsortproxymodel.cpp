@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "categorizedsortproxymodel.h"
-#include "fixturemodel.h"
+#include "../common/desktopentries.h"
 
 using Cat = AppItem::KYXCategories;
 
@@ -57,55 +57,55 @@ void TestCategorizedSortProxyModel::alphabetical()
     QFETCH(QString, source);
     QFETCH(QString, expected);
     AppsModel model;
-    Fixture::fill(model, source.split('|'));
+    DesktopEntries::fill(model, source.split('|'));
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::names(proxy), expected);
+    QCOMPARE(DesktopEntries::names(proxy), expected);
 
     // Reversed input, same order: the comparison alone decides.
     AppsModel reversed;
     QStringList names = source.split('|');
     std::reverse(names.begin(), names.end());
-    Fixture::fill(reversed, names);
+    DesktopEntries::fill(reversed, names);
     CategorizedSortProxyModel reversedProxy(&reversed);
     reversedProxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::names(reversedProxy), expected);
+    QCOMPARE(DesktopEntries::names(reversedProxy), expected);
 }
 
 void TestCategorizedSortProxyModel::stableForEqualKeys()
 {
     AppsModel model;
-    Fixture::append(model, "Terminal", "t2.desktop");
-    Fixture::append(model, "Alpha", "a.desktop");
-    Fixture::append(model, "Terminal", "t1.desktop");
-    Fixture::append(model, "乐", "le2.desktop");
-    Fixture::append(model, "乐", "le1.desktop");
+    DesktopEntries::append(model, "Terminal", "t2.desktop");
+    DesktopEntries::append(model, "Alpha", "a.desktop");
+    DesktopEntries::append(model, "Terminal", "t1.desktop");
+    DesktopEntries::append(model, "乐", "le2.desktop");
+    DesktopEntries::append(model, "乐", "le1.desktop");
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::ids(proxy), "a.desktop le2.desktop le1.desktop t2.desktop t1.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "a.desktop le2.desktop le1.desktop t2.desktop t1.desktop");
 }
 
 void TestCategorizedSortProxyModel::categoryMode()
 {
     AppsModel model;
-    Fixture::append(model, "Zed", "others.desktop", Cat::Others);
-    Fixture::append(model, "Browser", "web2.desktop", Cat::Internet);
-    Fixture::append(model, "Arcade", "game.desktop", Cat::Game);
-    Fixture::append(model, "Mail", "web1.desktop", Cat::Internet);
-    Fixture::append(model, "Chat", "chat.desktop", Cat::Chat);
-    Fixture::append(model, "Anki", "system.desktop", Cat::System);
+    DesktopEntries::append(model, "Zed", "others.desktop", Cat::Others);
+    DesktopEntries::append(model, "Browser", "web2.desktop", Cat::Internet);
+    DesktopEntries::append(model, "Arcade", "game.desktop", Cat::Game);
+    DesktopEntries::append(model, "Mail", "web1.desktop", Cat::Internet);
+    DesktopEntries::append(model, "Chat", "chat.desktop", Cat::Chat);
+    DesktopEntries::append(model, "Anki", "system.desktop", Cat::System);
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
     // Enumeration order; source order inside a category, not names.
-    QCOMPARE(Fixture::ids(proxy),
+    QCOMPARE(DesktopEntries::ids(proxy),
              "web2.desktop web1.desktop chat.desktop game.desktop system.desktop others.desktop");
 }
 
 void TestCategorizedSortProxyModel::categoryTypeSwitch()
 {
     AppsModel model;
-    Fixture::append(model, "Zed", "zed.desktop", Cat::Internet);
-    Fixture::append(model, "Alpha", "alpha.desktop", Cat::Others);
+    DesktopEntries::append(model, "Zed", "zed.desktop", Cat::Internet);
+    DesktopEntries::append(model, "Alpha", "alpha.desktop", Cat::Others);
     CategorizedSortProxyModel proxy(&model);
     QSignalSpy changed(&proxy, &CategorizedSortProxyModel::categoryTypeChanged);
 
@@ -113,7 +113,7 @@ void TestCategorizedSortProxyModel::categoryTypeSwitch()
     QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::KYXCategory);
     QCOMPARE(proxy.sortRoleName(), "display");
     QCOMPARE(proxy.sortColumn(), -1);
-    QCOMPARE(Fixture::ids(proxy), "zed.desktop alpha.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zed.desktop alpha.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     QCOMPARE(changed.count(), 1);
@@ -121,28 +121,28 @@ void TestCategorizedSortProxyModel::categoryTypeSwitch()
     QCOMPARE(proxy.sortRoleName(), "transliterated");
     QCOMPARE(proxy.sortColumn(), 0);
     QCOMPARE(proxy.sortOrder(), Qt::AscendingOrder);
-    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "alpha.desktop zed.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "alpha.desktop zed.desktop");
 
     // Through the property, as the scene sets it.
     QVERIFY(proxy.setProperty("categoryType", int(CategorizedSortProxyModel::KYXCategory)));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(proxy.property("sortRoleName").toString(), "category");
-    QCOMPARE(Fixture::ids(proxy), "zed.desktop alpha.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zed.desktop alpha.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     QCOMPARE(changed.count(), 3);
-    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "alpha.desktop zed.desktop");
 }
 
 void TestCategorizedSortProxyModel::unknownCategoryType()
 {
     AppsModel model;
-    Fixture::append(model, "b", "b.desktop", Cat::Internet);
-    Fixture::append(model, "a", "a.desktop", Cat::Others);
+    DesktopEntries::append(model, "b", "b.desktop", Cat::Internet);
+    DesktopEntries::append(model, "a", "a.desktop", Cat::Others);
     CategorizedSortProxyModel proxy(&model);
     QSignalSpy changed(&proxy, &CategorizedSortProxyModel::categoryTypeChanged);
 
@@ -151,14 +151,14 @@ void TestCategorizedSortProxyModel::unknownCategoryType()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(proxy.sortRoleName(), "display");
     QCOMPARE(proxy.sortColumn(), 0);
-    QCOMPARE(Fixture::ids(proxy), "a.desktop b.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "a.desktop b.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
     QCOMPARE(changed.count(), 1);
     proxy.setCategoryType(CategorizedSortProxyModel::CategoryType(-1));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::KYXCategory);
-    QCOMPARE(Fixture::ids(proxy), "b.desktop a.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "b.desktop a.desktop");
 }
 
 void TestCategorizedSortProxyModel::sections_data()
@@ -177,7 +177,7 @@ void TestCategorizedSortProxyModel::sections()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     AppsModel model;
-    Fixture::fill(model, {"Zebra", "écran", "微信", "网易云音乐", "7-Zip", "", "(Beta) Tool", "wps", "Alpha", "alpha"});
+    DesktopEntries::fill(model, {"Zebra", "écran", "微信", "网易云音乐", "7-Zip", "", "(Beta) Tool", "wps", "Alpha", "alpha"});
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     proxy.setFilterRegularExpression(pattern);
@@ -191,48 +191,48 @@ void TestCategorizedSortProxyModel::sections()
 void TestCategorizedSortProxyModel::followsSource()
 {
     AppsModel model;
-    Fixture::append(model, "微信", "wechat.desktop", Cat::Chat);
-    Fixture::append(model, "Files", "files.desktop", Cat::System);
-    Fixture::append(model, "7-Zip", "zip.desktop", Cat::System);
+    DesktopEntries::append(model, "微信", "wechat.desktop", Cat::Chat);
+    DesktopEntries::append(model, "Files", "files.desktop", Cat::System);
+    DesktopEntries::append(model, "7-Zip", "zip.desktop", Cat::System);
     CategorizedSortProxyModel proxy(&model);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     proxy.setFilterRegularExpression(QStringLiteral("i"));
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop files.desktop wechat.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop files.desktop wechat.desktop");
 
-    Fixture::append(model, "Archive", "archive.desktop", Cat::System);
-    Fixture::append(model, "Terminal", "terminal.desktop", Cat::System);
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    DesktopEntries::append(model, "Archive", "archive.desktop", Cat::System);
+    DesktopEntries::append(model, "Terminal", "terminal.desktop", Cat::System);
+    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
 
     // A rename moves the row to its new section.
     model.itemFromDesktopId("files.desktop")->setDisplayName("浏览器");
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
     model.itemFromDesktopId("files.desktop")->setDisplayName("Xfiles");
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
     model.removeRow(model.itemFromDesktopId("zip.desktop")->row());
-    QCOMPARE(Fixture::ids(proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
 
     // Inside a category the catalogue's order, not the alphabetical one before.
     proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
-    QCOMPARE(Fixture::ids(proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
     model.itemFromDesktopId("terminal.desktop")->setCategory(Cat::Internet);
-    QCOMPARE(Fixture::ids(proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
     proxy.setFilterRegularExpression(QString());
     QCOMPARE(proxy.rowCount(), model.rowCount());
 
     // Rows shifted or reordered underneath, then sorted again by name.
-    Fixture::append(model, "Zed", "zed.desktop", Cat::Chat);
+    DesktopEntries::append(model, "Zed", "zed.desktop", Cat::Chat);
     auto *first = new AppItem(QStringLiteral("first.desktop"));
     first->setDisplayName(QStringLiteral("Mail"));
     model.insertRow(0, first);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::names(proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
+    QCOMPARE(DesktopEntries::names(proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
     model.sort(0, Qt::DescendingOrder);
     model.item(0)->setText(QStringLiteral("Bravo"));
-    QCOMPARE(Fixture::names(proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
+    QCOMPARE(DesktopEntries::names(proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
     model.removeRows(0, 3);
     proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
-    QCOMPARE(Fixture::names(proxy), "Archive|Mail");
+    QCOMPARE(DesktopEntries::names(proxy), "Archive|Mail");
     QStringList sections = proxy.alphabetarySections();
     sections.sort();
     QCOMPARE(sections, QStringList({"A", "M"}));
@@ -240,7 +240,7 @@ void TestCategorizedSortProxyModel::followsSource()
 
 int main(int argc, char *argv[])
 {
-    Fixture::EmptyCatalogue catalogue;
+    DesktopEntries::Environment catalogue;
     QGuiApplication app(argc, argv);
     TestCategorizedSortProxyModel test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "fixturemodel.h"
+#include "../common/desktopentries.h"
 #include "searchfilterproxymodel.h"
 
 namespace {
@@ -45,7 +45,7 @@ void TestSearchFilterProxyModel::initTestCase()
 {
     m_source = new AppsModel;
     QCOMPARE(m_source->rowCount(), 0);
-    Fixture::fill(*m_source, Names);
+    DesktopEntries::fill(*m_source, Names);
     m_proxy = new SearchFilterProxyModel(m_source);
     new QAbstractItemModelTester(m_proxy, QAbstractItemModelTester::FailureReportingMode::QtTest, m_proxy);
 }
@@ -95,7 +95,7 @@ void TestSearchFilterProxyModel::search()
     if (!QRegularExpression(pattern).isValid())
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^invalid search pattern"));
     m_proxy->setFilterRegularExpression(pattern);
-    QCOMPARE(Fixture::names(*m_proxy), expected);
+    QCOMPARE(DesktopEntries::names(*m_proxy), expected);
 }
 
 void TestSearchFilterProxyModel::invalidPatternLogged()
@@ -112,44 +112,44 @@ void TestSearchFilterProxyModel::invalidPatternLogged()
 void TestSearchFilterProxyModel::followsSource()
 {
     AppsModel source;
-    Fixture::fill(source, {"Firefox", "微信", "Files"});
+    DesktopEntries::fill(source, {"Firefox", "微信", "Files"});
     SearchFilterProxyModel proxy(&source);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue"));
-    QCOMPARE(Fixture::names(proxy), "Firefox|Files");
+    QCOMPARE(DesktopEntries::names(proxy), "Firefox|Files");
 
     // Renamed in place: now matches through its transliteration.
     source.item(1)->setData(QStringLiteral("音乐"), Qt::DisplayRole);
-    QCOMPARE(Fixture::names(proxy), "Firefox|音乐|Files");
+    QCOMPARE(DesktopEntries::names(proxy), "Firefox|音乐|Files");
     source.removeRow(0);
-    QCOMPARE(Fixture::names(proxy), "音乐|Files");
-    Fixture::append(source, "网易云音乐");
-    Fixture::append(source, "Terminal");
-    QCOMPARE(Fixture::names(proxy), "音乐|Files|网易云音乐");
+    QCOMPARE(DesktopEntries::names(proxy), "音乐|Files");
+    DesktopEntries::append(source, "网易云音乐");
+    DesktopEntries::append(source, "Terminal");
+    QCOMPARE(DesktopEntries::names(proxy), "音乐|Files|网易云音乐");
     source.item(1)->setData(QStringLiteral("Archive"), Qt::DisplayRole);
-    QCOMPARE(Fixture::names(proxy), "音乐|网易云音乐");
+    QCOMPARE(DesktopEntries::names(proxy), "音乐|网易云音乐");
 
     // Rows shifted or reordered underneath: the next keystroke reads the right names.
     auto *first = new AppItem(QStringLiteral("first.desktop"));
     first->setDisplayName(QStringLiteral("Feed"));
     source.insertRow(0, first);
     proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^t"));
-    QCOMPARE(Fixture::names(proxy), "Feed|音乐|网易云音乐|Terminal");
+    QCOMPARE(DesktopEntries::names(proxy), "Feed|音乐|网易云音乐|Terminal");
     source.sort(0);
     proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^a"));
-    QCOMPARE(Fixture::names(proxy), "Archive|Feed|网易云音乐|音乐");
+    QCOMPARE(DesktopEntries::names(proxy), "Archive|Feed|网易云音乐|音乐");
     source.removeRows(0, 2);
     proxy.setFilterRegularExpression(QStringLiteral("^t|^yin"));
-    QCOMPARE(Fixture::names(proxy), "Terminal|音乐");
+    QCOMPARE(DesktopEntries::names(proxy), "Terminal|音乐");
     // Another source of as many rows.
     AppsModel other;
-    Fixture::fill(other, {"Tree", "Fish", "Yinyang"});
+    DesktopEntries::fill(other, {"Tree", "Fish", "Yinyang"});
     proxy.setSourceModel(&other);
-    QCOMPARE(Fixture::names(proxy), "Tree|Yinyang");
+    QCOMPARE(DesktopEntries::names(proxy), "Tree|Yinyang");
     other.item(0)->setText(QStringLiteral("Oak"));
-    QCOMPARE(Fixture::names(proxy), "Yinyang");
+    QCOMPARE(DesktopEntries::names(proxy), "Yinyang");
     source.item(1)->setText(QStringLiteral("Tent"));
-    QCOMPARE(Fixture::names(proxy), "Yinyang");
+    QCOMPARE(DesktopEntries::names(proxy), "Yinyang");
 }
 
 // Results of a few patterns, each against a proxy made afresh on the same rows.
@@ -160,7 +160,7 @@ static QString resultsAndFresh(SearchFilterProxyModel &proxy, AppsModel &source)
         proxy.setFilterRegularExpression(QString::fromUtf8(pattern));
         SearchFilterProxyModel fresh(&source);
         fresh.setFilterRegularExpression(QString::fromUtf8(pattern));
-        out << Fixture::names(proxy) + QStringLiteral(" = ") + Fixture::names(fresh);
+        out << DesktopEntries::names(proxy) + QStringLiteral(" = ") + DesktopEntries::names(fresh);
         proxy.setFilterRegularExpression(QString());
     }
     return out.join(QLatin1Char('\n'));
@@ -169,7 +169,7 @@ static QString resultsAndFresh(SearchFilterProxyModel &proxy, AppsModel &source)
 void TestSearchFilterProxyModel::filledWhileIdle()
 {
     AppsModel source;
-    Fixture::fill(source, Names);
+    DesktopEntries::fill(source, Names);
     SearchFilterProxyModel proxy(&source);
     // Read before anyone types.
     QTRY_VERIFY(proxy.isTextCacheFilled());
@@ -194,7 +194,7 @@ void TestSearchFilterProxyModel::filledWhileIdle()
     source.removeRows(2, 3);
     QVERIFY(proxy.isTextCacheFilled());
     check();
-    Fixture::append(source, "长图工具");
+    DesktopEntries::append(source, "长图工具");
     source.item(0)->setData(QStringLiteral("wallet-icon"), AppItem::IconNameRole);
     QTRY_VERIFY(proxy.isTextCacheFilled());
     check();
@@ -202,7 +202,7 @@ void TestSearchFilterProxyModel::filledWhileIdle()
 
 int main(int argc, char *argv[])
 {
-    Fixture::EmptyCatalogue catalogue;
+    DesktopEntries::Environment catalogue;
     QGuiApplication app(argc, argv);
     TestSearchFilterProxyModel test;
     QTEST_SET_MAIN_SOURCE_PATH

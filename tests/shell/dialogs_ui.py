@@ -15,6 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+import desktopentries  # noqa: E402
 from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
                        launcher_visible, run, terminate_all, wait_for, wait_settled)
 
@@ -54,11 +55,7 @@ class Session:
         self.config_dir = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
 
     def write_fixture(self):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
-        for desktop_id, name in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\nExec=true\n' % name)
+        desktopentries.install({desktop_id: desktopentries.entry(name, 'true') for desktop_id, name in APPS})
         os.makedirs(self.config_dir, exist_ok=True)
 
     def start_x(self):
@@ -99,8 +96,7 @@ class Session:
         return out.startswith('(true')
 
     def start_launcher(self, frame):
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=%s\n' % frame)
+        desktopentries.write_settings(self.config_dir, frame)
         env = dict(os.environ, QT_QPA_PLATFORM='xcb')
         self.log_path = os.path.join(self.top, 'launcher-%d.log' % len(self.procs))
         with open(self.log_path, 'w') as out:

@@ -16,6 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+import desktopentries  # noqa: E402
 from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
                        launcher_visible, run, terminate_all, wait_for)
 
@@ -87,19 +88,12 @@ class Session:
     # -- fixture --------------------------------------------------------------
 
     def write_fixture(self):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
         os.makedirs(self.stamps, exist_ok=True)
-        for desktop_id, name, icon, categories in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\n' % name)
-                f.write('Exec=/usr/bin/touch %s/launched-%s\n' % (self.stamps, desktop_id))
-                f.write('Icon=%s\n' % (icon if icon else DATA_URL_ICON))
-                f.write('Categories=%s\n' % categories)
-        # the icon themes of the system, which the sealed XDG dirs hide
-        icons = os.path.join(os.environ['XDG_DATA_HOME'], 'icons')
-        if not os.path.exists(icons):
-            os.symlink('/usr/share/icons', icons)
+        desktopentries.install({
+            desktop_id: desktopentries.entry(name, '/usr/bin/touch %s/launched-%s' % (self.stamps, desktop_id),
+                                             icon or DATA_URL_ICON, categories)
+            for desktop_id, name, icon, categories in APPS})
+        desktopentries.link_icon_themes()
 
     # -- processes ------------------------------------------------------------
 

@@ -17,6 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+import desktopentries  # noqa: E402
 from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, run,  # noqa: E402
                        terminate_all, wait_for)
 
@@ -75,18 +76,10 @@ class Session:
     # -- set-up -------------------------------------------------------------------
 
     def write_fixture(self):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
-        for desktop_id, name, icon in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\nExec=/bin/true\nIcon=%s\n'
-                        'Categories=Utility;\n' % (name, icon))
-        icons = os.path.join(os.environ['XDG_DATA_HOME'], 'icons')
-        if not os.path.exists(icons):
-            os.symlink('/usr/share/icons', icons)
-        os.makedirs(self.config_dir, exist_ok=True)
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=FullscreenFrame\n')
+        desktopentries.install({desktop_id: desktopentries.entry(name, icon=icon, categories='Utility;')
+                                for desktop_id, name, icon in APPS})
+        desktopentries.link_icon_themes()
+        desktopentries.write_settings(self.config_dir, 'FullscreenFrame')
 
     def start(self, cmd, env=None, **kwargs):
         kwargs.setdefault('stdout', subprocess.DEVNULL)
