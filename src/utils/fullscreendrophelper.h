@@ -15,8 +15,9 @@ class FullscreenDropHelper : public QObject
     Q_PROPERTY(bool edgeFlipPending READ edgeFlipPending NOTIFY edgeFlipPendingChanged)
     // while set, wheel events flip nothing
     Q_PROPERTY(bool wheelLimited READ wheelLimited NOTIFY wheelLimitedChanged)
-    Q_PROPERTY(int edgeFlipInterval READ edgeFlipInterval CONSTANT)
-    Q_PROPERTY(int wheelFlipInterval READ wheelFlipInterval CONSTANT)
+    // in ms; settable so that tests need not wait out the defaults
+    Q_PROPERTY(int edgeFlipInterval READ edgeFlipInterval WRITE setEdgeFlipInterval NOTIFY edgeFlipIntervalChanged)
+    Q_PROPERTY(int wheelFlipInterval READ wheelFlipInterval WRITE setWheelFlipInterval NOTIFY wheelFlipIntervalChanged)
 
 public:
     static constexpr int EdgeFlipInterval = 1000;
@@ -34,8 +35,11 @@ public:
     int flipIntent() const { return m_flipIntent; }
     bool edgeFlipPending() const { return m_edgeTimer.isActive(); }
     bool wheelLimited() const { return m_wheelTimer.isActive(); }
-    int edgeFlipInterval() const { return EdgeFlipInterval; }
-    int wheelFlipInterval() const { return WheelFlipInterval; }
+    int edgeFlipInterval() const { return m_edgeFlipInterval; }
+    int wheelFlipInterval() const { return m_wheelFlipInterval; }
+    // A running timer keeps the interval it was started with.
+    void setEdgeFlipInterval(int ms);
+    void setWheelFlipInterval(int ms);
 
     // A drag moved to x over an area of areaWidth whose grid is gridWidth wide
     // and centred; the margins beside the grid set the intent.
@@ -55,6 +59,8 @@ Q_SIGNALS:
     void flipIntentChanged();
     void edgeFlipPendingChanged();
     void wheelLimitedChanged();
+    void edgeFlipIntervalChanged();
+    void wheelFlipIntervalChanged();
     // The drag stayed in a margin long enough: show the page in direction.
     void flipRequested(int direction);
 
@@ -63,6 +69,8 @@ private:
     void onEdgeTimeout();
 
     int m_flipIntent = 0;
+    int m_edgeFlipInterval = EdgeFlipInterval;
+    int m_wheelFlipInterval = WheelFlipInterval;
     QTimer m_edgeTimer;
     QTimer m_wheelTimer;
 };
