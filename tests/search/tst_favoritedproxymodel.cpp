@@ -260,11 +260,8 @@ void TestFavoritedProxyModel::exists()
 {
     writeList("a b");
     FavoritedProxyModel model(m_apps);
-    QTest::ignoreMessage(QtDebugMsg, "\"b.desktop\" true");
     QVERIFY(model.exists("b.desktop"));
-    QTest::ignoreMessage(QtDebugMsg, "\"B.desktop\" false");
     QVERIFY(!model.exists("B.desktop"));
-    QTest::ignoreMessage(QtDebugMsg, "\"say \\\"hi\\\".desktop\" false");
     QVERIFY(!model.exists("say \"hi\".desktop"));
 }
 
