@@ -5,6 +5,9 @@
 
 #include "categorizedsortproxymodel.h"
 #include "../common/desktopentries.h"
+#include "../common/modelsignals.h"
+
+#include <memory>
 
 using Cat = AppItem::KYXCategories;
 
@@ -20,7 +23,11 @@ private Q_SLOTS:
     void unknownCategoryType();
     void sections_data();
     void sections();
-    void followsSource();
+    void appendedRowsTakeTheirPlaces();
+    void renameMovesRowToItsSection();
+    void removedRowLeaves();
+    void categoriesKeepTheCatalogueOrder();
+    void rowsShiftedAndSortedUnderneath();
 };
 
 void TestCategorizedSortProxyModel::alphabetical_data()
@@ -188,52 +195,98 @@ void TestCategorizedSortProxyModel::sections()
     QCOMPARE(sections, want);
 }
 
-void TestCategorizedSortProxyModel::followsSource()
-{
+namespace {
+// Rows given as "name:id:category" items, shown alphabetically and filtered by "i".
+struct Followed {
     AppsModel model;
-    DesktopEntries::append(model, "微信", "wechat.desktop", Cat::Chat);
-    DesktopEntries::append(model, "Files", "files.desktop", Cat::System);
-    DesktopEntries::append(model, "7-Zip", "zip.desktop", Cat::System);
-    CategorizedSortProxyModel proxy(&model);
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    proxy.setFilterRegularExpression(QStringLiteral("i"));
-    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop files.desktop wechat.desktop");
+    CategorizedSortProxyModel proxy { &model };
+    QAbstractItemModelTester tester { &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest };
+    std::unique_ptr<ModelSignals> emitted;
 
-    DesktopEntries::append(model, "Archive", "archive.desktop", Cat::System);
-    DesktopEntries::append(model, "Terminal", "terminal.desktop", Cat::System);
-    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    Followed(const QList<std::tuple<QString, QString, Cat>> &rows, const QString &filter = QStringLiteral("i"))
+    {
+        for (const auto &[name, id, category] : rows)
+            DesktopEntries::append(model, name, id, category);
+        proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+        proxy.setFilterRegularExpression(filter);
+        emitted = std::make_unique<ModelSignals>(&proxy);
+    }
+    AppItem *item(const char *id) { return model.itemFromDesktopId(QString::fromLatin1(id)); }
+};
+} // namespace
 
-    // A rename moves the row to its new section.
-    model.itemFromDesktopId("files.desktop")->setDisplayName("浏览器");
-    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
-    model.itemFromDesktopId("files.desktop")->setDisplayName("Xfiles");
-    QCOMPARE(DesktopEntries::ids(proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
-    model.removeRow(model.itemFromDesktopId("zip.desktop")->row());
-    QCOMPARE(DesktopEntries::ids(proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
+void TestCategorizedSortProxyModel::appendedRowsTakeTheirPlaces()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Files", "files.desktop", Cat::System },
+                 { "7-Zip", "zip.desktop", Cat::System } });
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop files.desktop wechat.desktop");
+    DesktopEntries::append(f.model, "Archive", "archive.desktop", Cat::System);
+    DesktopEntries::append(f.model, "Terminal", "terminal.desktop", Cat::System);
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    QCOMPARE(f.emitted->take(), "+1 +3");
+}
 
-    // Inside a category the catalogue's order, not the alphabetical one before.
-    proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
-    QCOMPARE(DesktopEntries::ids(proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
-    model.itemFromDesktopId("terminal.desktop")->setCategory(Cat::Internet);
-    QCOMPARE(DesktopEntries::ids(proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
-    proxy.setFilterRegularExpression(QString());
-    QCOMPARE(proxy.rowCount(), model.rowCount());
+void TestCategorizedSortProxyModel::renameMovesRowToItsSection()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Files", "files.desktop", Cat::System },
+                 { "7-Zip", "zip.desktop", Cat::System }, { "Archive", "archive.desktop", Cat::System },
+                 { "Terminal", "terminal.desktop", Cat::System } });
+    // still between its neighbours: changed in place
+    f.item("files.desktop")->setDisplayName("浏览器");
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    QCOMPARE(f.emitted->take(), "~2");
+    f.item("files.desktop")->setDisplayName("Xfiles");
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
+    QCOMPARE(f.emitted->take(), "layout ~4");
+}
 
-    // Rows shifted or reordered underneath, then sorted again by name.
-    DesktopEntries::append(model, "Zed", "zed.desktop", Cat::Chat);
+void TestCategorizedSortProxyModel::removedRowLeaves()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Xfiles", "files.desktop", Cat::System },
+                 { "7-Zip", "zip.desktop", Cat::System }, { "Archive", "archive.desktop", Cat::System },
+                 { "Terminal", "terminal.desktop", Cat::System } });
+    f.model.removeRow(f.item("zip.desktop")->row());
+    QCOMPARE(DesktopEntries::ids(f.proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
+    QCOMPARE(f.emitted->take(), "-0");
+}
+
+void TestCategorizedSortProxyModel::categoriesKeepTheCatalogueOrder()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Xfiles", "files.desktop", Cat::System },
+                 { "Archive", "archive.desktop", Cat::System }, { "Terminal", "terminal.desktop", Cat::System } });
+    // inside a category the catalogue's order, not the alphabetical one before
+    f.proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    QCOMPARE(DesktopEntries::ids(f.proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
+    f.emitted->take();
+    f.item("terminal.desktop")->setCategory(Cat::Internet);
+    QCOMPARE(DesktopEntries::ids(f.proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
+    QCOMPARE(f.emitted->take(), "layout ~0");
+    f.proxy.setFilterRegularExpression(QString());
+    QCOMPARE(f.proxy.rowCount(), f.model.rowCount());
+}
+
+void TestCategorizedSortProxyModel::rowsShiftedAndSortedUnderneath()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Xfiles", "files.desktop", Cat::System },
+                 { "Archive", "archive.desktop", Cat::System }, { "Terminal", "terminal.desktop", Cat::Internet } },
+               QString());
+    // shifted while the categories show, then shown by name
+    f.proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    DesktopEntries::append(f.model, "Zed", "zed.desktop", Cat::Chat);
     auto *first = new AppItem(QStringLiteral("first.desktop"));
     first->setDisplayName(QStringLiteral("Mail"));
-    model.insertRow(0, first);
-    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(DesktopEntries::names(proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
-    model.sort(0, Qt::DescendingOrder);
-    model.item(0)->setText(QStringLiteral("Bravo"));
-    QCOMPARE(DesktopEntries::names(proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
-    model.removeRows(0, 3);
-    proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
-    QCOMPARE(DesktopEntries::names(proxy), "Archive|Mail");
-    QStringList sections = proxy.alphabetarySections();
+    f.model.insertRow(0, first);
+    f.proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(DesktopEntries::names(f.proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
+    // then sorted again by name
+    f.model.sort(0, Qt::DescendingOrder);
+    f.model.item(0)->setText(QStringLiteral("Bravo"));
+    QCOMPARE(DesktopEntries::names(f.proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
+    f.emitted->take();
+    f.model.removeRows(0, 3);
+    f.proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
+    QCOMPARE(DesktopEntries::names(f.proxy), "Archive|Mail");
+    QStringList sections = f.proxy.alphabetarySections();
     sections.sort();
     QCOMPARE(sections, QStringList({"A", "M"}));
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "../common/desktopentries.h"
+#include "../common/modelsignals.h"
 #include "searchfilterproxymodel.h"
 
 namespace {
@@ -33,7 +34,9 @@ private Q_SLOTS:
     void search_data();
     void search();
     void invalidPatternLogged();
+    void followsSource_data();
     void followsSource();
+    void anotherSource();
     void filledWhileIdle();
 
 private:
@@ -109,47 +112,99 @@ void TestSearchFilterProxyModel::invalidPatternLogged()
     QVERIFY(m_proxy->rowCount() > 0);
 }
 
+void TestSearchFilterProxyModel::followsSource_data()
+{
+    // The source's names, the pattern, a change to the source, then the rows
+    // shown and the signals the proxy gave; last the rows a further pattern shows.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("emitted");
+    QTest::addColumn<QString>("nextPattern");
+    QTest::addColumn<QString>("nextShown");
+
+    const QString pattern = QStringLiteral("^f|yinyue");
+    QTest::newRow("renamed into the results through its transliteration")
+        << "Firefox|微信|Files" << pattern << "rename 1 音乐" << "Firefox|音乐|Files" << "+1" << "" << "";
+    QTest::newRow("renamed out of the results")
+        << "音乐|Files|网易云音乐|Terminal" << pattern << "rename 1 Archive" << "音乐|网易云音乐" << "-1" << "" << "";
+    QTest::newRow("a shown row removed")
+        << "Firefox|音乐|Files" << pattern << "remove 0 1" << "音乐|Files" << "-0" << "" << "";
+    QTest::newRow("rows appended, one of them matching")
+        << "音乐|Files" << pattern << "append 网易云音乐|Terminal" << "音乐|Files|网易云音乐" << "+2" << "" << "";
+    // rows shifted or reordered underneath: the next keystroke reads the right names
+    QTest::newRow("a row inserted above")
+        << "音乐|Archive|网易云音乐|Terminal" << pattern << "insert 0 Feed" << "Feed|音乐|网易云音乐" << "+0"
+        << "^f|yinyue|^t" << "Feed|音乐|网易云音乐|Terminal";
+    QTest::newRow("the source sorted")
+        << "Feed|音乐|Archive|网易云音乐|Terminal" << "^f|yinyue|^t" << "sort" << "Feed|Terminal|网易云音乐|音乐"
+        << "layout" << "^f|yinyue|^a" << "Archive|Feed|网易云音乐|音乐";
+    QTest::newRow("rows removed above")
+        << "Archive|Feed|Terminal|网易云音乐|音乐" << "^f|yinyue|^a" << "remove 0 2" << "网易云音乐|音乐" << "-0..1"
+        << "^t|^yin" << "Terminal|音乐";
+}
+
 void TestSearchFilterProxyModel::followsSource()
 {
-    AppsModel source;
-    DesktopEntries::fill(source, {"Firefox", "微信", "Files"});
-    SearchFilterProxyModel proxy(&source);
+    QFETCH(QString, source);
+    QFETCH(QString, pattern);
+    QFETCH(QString, change);
+    AppsModel model;
+    DesktopEntries::fill(model, source.split(u'|'));
+    SearchFilterProxyModel proxy(&model);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue"));
-    QCOMPARE(DesktopEntries::names(proxy), "Firefox|Files");
+    proxy.setFilterRegularExpression(pattern);
+    ModelSignals emitted(&proxy);
 
-    // Renamed in place: now matches through its transliteration.
-    source.item(1)->setData(QStringLiteral("音乐"), Qt::DisplayRole);
-    QCOMPARE(DesktopEntries::names(proxy), "Firefox|音乐|Files");
-    source.removeRow(0);
-    QCOMPARE(DesktopEntries::names(proxy), "音乐|Files");
-    DesktopEntries::append(source, "网易云音乐");
-    DesktopEntries::append(source, "Terminal");
-    QCOMPARE(DesktopEntries::names(proxy), "音乐|Files|网易云音乐");
-    source.item(1)->setData(QStringLiteral("Archive"), Qt::DisplayRole);
-    QCOMPARE(DesktopEntries::names(proxy), "音乐|网易云音乐");
+    const QStringList words = change.split(u' ');
+    const QString &verb = words.at(0);
+    if (verb == u"rename") {
+        model.item(words.at(1).toInt())->setData(words.at(2), Qt::DisplayRole);
+    } else if (verb == u"remove") {
+        model.removeRows(words.at(1).toInt(), words.at(2).toInt());
+    } else if (verb == u"append") {
+        DesktopEntries::fill(model, words.at(1).split(u'|'));
+    } else if (verb == u"insert") {
+        auto *item = new AppItem(QStringLiteral("inserted.desktop"));
+        item->setDisplayName(words.at(2));
+        model.insertRow(words.at(1).toInt(), item);
+    } else {
+        QCOMPARE(verb, u"sort");
+        model.sort(0);
+    }
+    QTEST(DesktopEntries::names(proxy), "shown");
+    QTEST(emitted.take(), "emitted");
 
-    // Rows shifted or reordered underneath: the next keystroke reads the right names.
-    auto *first = new AppItem(QStringLiteral("first.desktop"));
-    first->setDisplayName(QStringLiteral("Feed"));
-    source.insertRow(0, first);
-    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^t"));
-    QCOMPARE(DesktopEntries::names(proxy), "Feed|音乐|网易云音乐|Terminal");
-    source.sort(0);
-    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^a"));
-    QCOMPARE(DesktopEntries::names(proxy), "Archive|Feed|网易云音乐|音乐");
-    source.removeRows(0, 2);
+    QFETCH(QString, nextPattern);
+    if (!nextPattern.isEmpty()) {
+        proxy.setFilterRegularExpression(nextPattern);
+        QTEST(DesktopEntries::names(proxy), "nextShown");
+    }
+}
+
+void TestSearchFilterProxyModel::anotherSource()
+{
+    AppsModel first;
+    DesktopEntries::fill(first, {"Terminal", "网易云音乐", "音乐"});
+    SearchFilterProxyModel proxy(&first);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setFilterRegularExpression(QStringLiteral("^t|^yin"));
-    QCOMPARE(DesktopEntries::names(proxy), "Terminal|音乐");
-    // Another source of as many rows.
+    // another source of as many rows
     AppsModel other;
     DesktopEntries::fill(other, {"Tree", "Fish", "Yinyang"});
+    ModelSignals emitted(&proxy);
     proxy.setSourceModel(&other);
     QCOMPARE(DesktopEntries::names(proxy), "Tree|Yinyang");
+    QCOMPARE(emitted.take(), "reset");
     other.item(0)->setText(QStringLiteral("Oak"));
     QCOMPARE(DesktopEntries::names(proxy), "Yinyang");
-    source.item(1)->setText(QStringLiteral("Tent"));
+    QCOMPARE(emitted.take(), "-0");
+    // the first source is no longer followed
+    first.item(1)->setText(QStringLiteral("Tent"));
+    first.item(0)->setText(QStringLiteral("Yin"));
     QCOMPARE(DesktopEntries::names(proxy), "Yinyang");
+    QCOMPARE(emitted.take(), "");
 }
 
 // Results of a few patterns, each against a proxy made afresh on the same rows.
