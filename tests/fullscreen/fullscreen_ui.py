@@ -185,6 +185,7 @@ class Session(uisession.Session):
                 run('xdotool', 'mousemove', str(int(x + (tx - x) * s / steps)), str(int(y + (ty - y) * s / steps)))
                 time.sleep(0.02)
             x, y = tx, ty
+            # the pause is the gesture's: X drag and drop answers each position in its own time
             pause = (hold or {}).get(i, 0.15)
             if callable(pause):
                 pause()
