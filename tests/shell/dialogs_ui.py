@@ -98,6 +98,8 @@ def open_uninstall_dialog(s, size, item):
     launcher_call('Show')
     wid, wx, wy, w, h = wait_for(lambda: s.frame_window(size), 'the frame of %dx%d' % size)
     wait_settled((wx, wy, w, h), 'the frame of %dx%d to paint' % size, changed_from=blank_digest(w, h))
+    # activated first: a change of activation closes an open menu
+    wait_for(lambda: run('xdotool', 'getwindowfocus', check=False) == wid, 'the frame to take the focus')
     s.click(wx + item[0], wy + item[1], button=3)
     at.click_item('menu item', 'Uninstall')
     dialog = wait_for(s.dialog_window, 'the uninstall dialog')
