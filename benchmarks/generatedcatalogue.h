@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+
+#include "../tests/common/desktopentries.h"
 
 // Catalogues of generated desktop entries as a user's system has them: English
 // and Chinese names (some polyphonic, some mixed or digit-led), categories, and
@@ -81,11 +82,9 @@ inline QString fileName(int i)
     return QStringLiteral("generated-%1.desktop").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-// Atomic, so the database never sees a half-written file.
 inline bool write(const QString &applicationsDir, int i, const QStringList &icons)
 {
-    QSaveFile f(applicationsDir + QLatin1Char('/') + fileName(i));
-    return f.open(QIODevice::WriteOnly) && f.write(entry(i, icons)) >= 0 && f.commit();
+    return DesktopEntries::write(applicationsDir, fileName(i), entry(i, icons));
 }
 
 // A data directory with entries [from, to) under applications/ and the

@@ -21,7 +21,7 @@
 #include "ypinyin.h"
 
 #include "../benchutil.h"
-#include "../../tests/catalogue/desktopentries.h"
+#include "../../tests/common/desktopentries.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 
 #include "../benchutil.h"
 #include "../generatedcatalogue.h"
-#include "../../tests/catalogue/desktopentries.h"
+#include "../../tests/common/desktopentries.h"
 
 namespace {
 

@@ -14,14 +14,30 @@ FullscreenDropHelper::FullscreenDropHelper(QObject *parent)
     : QObject(parent)
 {
     m_edgeTimer.setSingleShot(true);
-    m_edgeTimer.setInterval(EdgeFlipInterval);
     m_wheelTimer.setSingleShot(true);
-    m_wheelTimer.setInterval(WheelFlipInterval);
     connect(&m_edgeTimer, &QTimer::timeout, this, &FullscreenDropHelper::onEdgeTimeout);
     connect(&m_wheelTimer, &QTimer::timeout, this, &FullscreenDropHelper::wheelLimitedChanged);
 }
 
 FullscreenDropHelper::~FullscreenDropHelper() = default;
+
+void FullscreenDropHelper::setEdgeFlipInterval(int ms)
+{
+    ms = qMax(0, ms);
+    if (ms == m_edgeFlipInterval)
+        return;
+    m_edgeFlipInterval = ms;
+    Q_EMIT edgeFlipIntervalChanged();
+}
+
+void FullscreenDropHelper::setWheelFlipInterval(int ms)
+{
+    ms = qMax(0, ms);
+    if (ms == m_wheelFlipInterval)
+        return;
+    m_wheelFlipInterval = ms;
+    Q_EMIT wheelFlipIntervalChanged();
+}
 
 int FullscreenDropHelper::dropOperation(qreal x, qreal cellWidth)
 {
@@ -69,7 +85,7 @@ int FullscreenDropHelper::wheelFlip(QPointF angleDelta)
     else if (dx != 0)
         direction = dx > 0 ? 1 : -1;
     if (direction != 0) {
-        m_wheelTimer.start();
+        m_wheelTimer.start(m_wheelFlipInterval);
         Q_EMIT wheelLimitedChanged();
     }
     return direction;
@@ -147,7 +163,7 @@ void FullscreenDropHelper::setFlipIntent(int intent)
     const bool wasPending = m_edgeTimer.isActive();
     m_flipIntent = intent;
     if (intent != 0)
-        m_edgeTimer.start();
+        m_edgeTimer.start(m_edgeFlipInterval);
     else
         m_edgeTimer.stop();
     Q_EMIT flipIntentChanged();

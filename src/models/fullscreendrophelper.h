@@ -18,8 +18,9 @@ class FullscreenDropHelper : public QObject
     Q_PROPERTY(bool edgeFlipPending READ edgeFlipPending NOTIFY edgeFlipPendingChanged)
     // while set, wheel events flip nothing
     Q_PROPERTY(bool wheelLimited READ wheelLimited NOTIFY wheelLimitedChanged)
-    Q_PROPERTY(int edgeFlipInterval READ edgeFlipInterval CONSTANT)
-    Q_PROPERTY(int wheelFlipInterval READ wheelFlipInterval CONSTANT)
+    // in ms; settable so that tests need not wait out the defaults
+    Q_PROPERTY(int edgeFlipInterval READ edgeFlipInterval WRITE setEdgeFlipInterval NOTIFY edgeFlipIntervalChanged)
+    Q_PROPERTY(int wheelFlipInterval READ wheelFlipInterval WRITE setWheelFlipInterval NOTIFY wheelFlipIntervalChanged)
     // The cell a held drag is over and what a drop there would do, for the
     // scene to show before the release.
     Q_PROPERTY(QString hoverTargetId READ hoverTargetId NOTIFY hoverChanged)
@@ -50,8 +51,11 @@ public:
     int flipIntent() const { return m_flipIntent; }
     bool edgeFlipPending() const { return m_edgeTimer.isActive(); }
     bool wheelLimited() const { return m_wheelTimer.isActive(); }
-    int edgeFlipInterval() const { return EdgeFlipInterval; }
-    int wheelFlipInterval() const { return WheelFlipInterval; }
+    int edgeFlipInterval() const { return m_edgeFlipInterval; }
+    int wheelFlipInterval() const { return m_wheelFlipInterval; }
+    // A running timer keeps the interval it was started with.
+    void setEdgeFlipInterval(int ms);
+    void setWheelFlipInterval(int ms);
 
     // A drag moved to x over an area of areaWidth whose grid is gridWidth wide
     // and centred; the margins beside the grid set the intent.
@@ -88,6 +92,8 @@ Q_SIGNALS:
     void edgeFlipPendingChanged();
     void wheelLimitedChanged();
     void hoverChanged();
+    void edgeFlipIntervalChanged();
+    void wheelFlipIntervalChanged();
     // The drag stayed in a margin long enough: show the page in direction.
     void flipRequested(int direction);
 
@@ -101,6 +107,8 @@ private:
     QString m_hoverTargetId;
     int m_hoverFeedback = NoFeedback;
     MultipageProxyModel *m_model = nullptr;
+    int m_edgeFlipInterval = EdgeFlipInterval;
+    int m_wheelFlipInterval = WheelFlipInterval;
     QTimer m_edgeTimer;
     QTimer m_wheelTimer;
 };

@@ -10,19 +10,17 @@ temporary XDG directories.'''
 
 import json
 import os
-import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, 'uitest'))
-from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402,F401
-                       launcher_visible, run, terminate_all, wait_for)
+import desktopentries  # noqa: E402
+import uisession  # noqa: E402
+from uisession import (SCREEN_H, SCREEN_W, Failure, bus_has, gdbus_call, launcher_call,  # noqa: E402,F401
+                       launcher_visible, require_tools, run, terminate_all, wait_for)
 
 STANDINS = os.path.join(HERE, os.pardir)
 AM_SERVICE = 'org.desktopspec.ApplicationManager1'
-A11Y_BUS = 'org.a11y.Bus'
-SCREEN_W, SCREEN_H = 1920, 1080
 TOOLS = ('Xvfb', 'xdotool', 'gdbus', 'import', 'convert', '/usr/libexec/at-spi-bus-launcher')
 
 # desktop id, name, icon
@@ -56,34 +54,23 @@ def object_path(desktop_id):
         c if c.isascii() and c.isalnum() else '_%x' % ord(c) for c in stem)
 
 
-def missing_tools():
-    return [t for t in TOOLS if not (shutil.which(t) or os.access(t, os.X_OK))]
+def require_all_tools():
+    require_tools(*TOOLS)
 
 
-class Session:
+class Session(uisession.Session):
     def __init__(self, binary, shots, name):
-        self.binary = binary
+        super().__init__(binary, log)
         self.shots = os.path.join(shots, name) if shots else ''
-        self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
-        self.procs = []
         self.standins = []
-        self.launcher = None
-        self.launcher_log = None
-        self.env = dict(os.environ)
         self.config_dir = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
 
     # -- fixture ----------------------------------------------------------------
 
     def write_fixture(self, frame):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
-        for desktop_id, name, icon in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\nExec=/bin/true\nIcon=%s\n'
-                        'Categories=Utility;\n' % (name, icon))
-        icons = os.path.join(os.environ['XDG_DATA_HOME'], 'icons')
-        if not os.path.exists(icons):
-            os.symlink('/usr/share/icons', icons)
+        desktopentries.install({desktop_id: desktopentries.entry(name, icon=icon, categories='Utility;')
+                                for desktop_id, name, icon in APPS})
+        desktopentries.link_icon_themes()
         os.makedirs(self.config_dir, exist_ok=True)
         self.set_frame(frame)
         # the folder first, then the applications in fixture order over two pages
@@ -97,8 +84,7 @@ class Session:
                 f.write('toplevel\\pageItems\\%d=%s\n' % (k, ', '.join(page)))
 
     def set_frame(self, frame):
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=%s\n' % frame)
+        desktopentries.write_settings(self.config_dir, frame)
 
     def write_wallpaper(self, colour):
         path = os.path.join(self.top, 'wallpaper-%s.png' % colour.strip('#'))
@@ -107,44 +93,15 @@ class Session:
 
     # -- processes ----------------------------------------------------------------
 
-    def start_x(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0',
-                                 '%dx%dx24' % (SCREEN_W, SCREEN_H), '-nolisten', 'tcp'],
-                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.procs.append(xvfb)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb did not start')
-        self.env['DISPLAY'] = os.environ['DISPLAY'] = ':' + number
-        log('X display', os.environ['DISPLAY'])
-
-    def bus_has(self, name):
-        out = gdbus_call('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                         'org.freedesktop.DBus.NameHasOwner', name, check=False)
-        return out.startswith('(true')
-
-    def start_accessibility_bus(self):
-        '''The bus launcher owns org.a11y.Bus on the private bus; it reads the
-        desktop's settings schemas, which the sealed XDG_DATA_DIRS hide.'''
-        env = dict(self.env, GSETTINGS_SCHEMA_DIR='/usr/share/glib-2.0/schemas')
-        self.procs.append(subprocess.Popen(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'],
-                                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(lambda: self.bus_has(A11Y_BUS), 'the accessibility bus')
-
     def start_standin(self, path, parameters):
         cmd = ['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t', os.path.join(STANDINS, path),
                '-p', json.dumps(parameters)]
-        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.procs.append(proc)
-        self.standins.append(proc)
+        self.standins.append(self.start(cmd))
 
     def cleanup_standins(self):
         terminate_all(self.standins)
         self.standins = []
-        wait_for(lambda: not self.bus_has(AM_SERVICE), 'the stand-ins to leave the bus')
+        wait_for(lambda: not bus_has(AM_SERVICE), 'the stand-ins to leave the bus')
 
     def start_standins(self, wallpaper=None):
         self.start_standin('windowed/standins/dock.py', {'position': 2, 'rect': [0, 1040, 1920, 40], 'margin': 10})
@@ -153,41 +110,13 @@ class Session:
         if wallpaper:
             self.start_standin('fullscreen/standins/appearance.py', {'wallpaper': 'file://' + wallpaper})
             names.append('org.tavrin.kyx.Appearance1')
-        wait_for(lambda: all(self.bus_has(n) for n in names), 'the stand-ins')
-
-    def start_launcher(self, extra_env=None):
-        env = dict(self.env)
-        env['QT_QPA_PLATFORM'] = 'xcb'
-        env['QT_LINUX_ACCESSIBILITY_ALWAYS_ON'] = '1'
-        # the generic platform theme then picks the full icon theme
-        env['GNOME_DESKTOP_SESSION_ID'] = 'this-is-deprecated'
-        env.update(extra_env or {})
-        path = os.path.join(self.top, 'launcher-%d.log' % len(self.procs))
-        self.launcher_log = open(path, 'w')
-        self.launcher = subprocess.Popen([self.binary], env=env, stdout=self.launcher_log,
-                                         stderr=subprocess.STDOUT)
-        self.procs.append(self.launcher)
-        wait_for(lambda: self.bus_has(LAUNCHER[0]), 'the launcher on the bus', timeout=30)
-
-    def stop_launcher(self):
-        exit_launcher(self.launcher)
-        wait_for(lambda: not self.bus_has(LAUNCHER[0]), 'the launcher to leave the bus')
-        self.launcher = None
-
-    def cleanup(self):
-        if self.launcher:
-            exit_launcher(self.launcher)
-        terminate_all(self.procs)
+        wait_for(lambda: all(bus_has(n) for n in names), 'the stand-ins')
 
     def report_failure(self, error):
         log('FAIL:', error)
         if self.launcher and self.launcher.poll() is not None:
             log('the launcher ended with', self.launcher.returncode)
-        if self.launcher_log:
-            self.launcher_log.flush()
-            with open(self.launcher_log.name, encoding='utf-8', errors='replace') as f:
-                lines = [l for l in f if 'Warning' in l or 'Critical' in l or 'Fatal' in l or 'qml' in l]
-            sys.stdout.write(''.join(lines[-40:]))
+        sys.stdout.write(self.launcher_warnings())
         try:
             self.shot('failure')
         except Failure:
@@ -220,15 +149,8 @@ class Session:
 
     # -- input and pictures -----------------------------------------------------------
 
-    def key(self, *keys):
-        for k in keys:
-            run('xdotool', 'key', '--clearmodifiers', k)
-
     def move_pointer(self, x, y):
         run('xdotool', 'mousemove', '--sync', str(x), str(y))
-
-    def type_text(self, text):
-        run('xdotool', 'type', '--delay', '60', text)
 
     def shot(self, name, path=None):
         '''A screenshot of the whole screen; kept under the shots directory when one is given.'''
@@ -238,5 +160,4 @@ class Session:
                 path = os.path.join(self.shots, name + '.png')
             else:
                 path = os.path.join(self.top, name + '.png')
-        run('import', '-window', 'root', path)
-        return path
+        return uisession.shot(path)

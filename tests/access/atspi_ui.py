@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accesssession import (FOLDER_NAME, Failure, Session, gdbus_call, log, missing_tools,  # noqa: E402
+from accesssession import (FOLDER_NAME, Failure, Session, gdbus_call, log, require_all_tools,  # noqa: E402
                            wait_for)
 import atspitree as at  # noqa: E402
 
@@ -153,12 +153,9 @@ def main():
     parser.add_argument('--binary', required=True)
     parser.add_argument('--shots', default='')
     args = parser.parse_args()
-    missing = missing_tools()
-    if missing:
-        log('missing tools:', ' '.join(missing))
-        return 1
     s = Session(args.binary, args.shots, 'atspi')
     try:
+        require_all_tools()
         s.write_fixture('WindowedFrame')
         with open(os.path.join(s.config_dir, 'favorited.ini'), 'w') as f:
             f.write('[General]\nfavorited=acc-terminal.desktop\n')

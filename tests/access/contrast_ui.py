@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accesssession import SCREEN_H, Failure, Session, log, missing_tools, wait_for  # noqa: E402
+from accesssession import SCREEN_H, Failure, Session, log, require_all_tools, wait_for  # noqa: E402
 import atspitree as at  # noqa: E402
 import pyatspi  # noqa: E402
 
@@ -122,7 +122,7 @@ def fullscreen(s, colour, name):
 def windowed(s, scheme):
     s.start_standins()
     s.set_frame('WindowedFrame')
-    s.start_launcher({'YTK_COLOR_SCHEME': scheme})
+    s.start_launcher(extra_env={'YTK_COLOR_SCHEME': scheme})
     s.show()
     search = at.wait_find('text', 'Search')
     at.wait_find('list', 'Applications')
@@ -137,12 +137,9 @@ def main():
     parser.add_argument('--binary', required=True)
     parser.add_argument('--shots', default='')
     args = parser.parse_args()
-    missing = missing_tools()
-    if missing:
-        log('missing tools:', ' '.join(missing))
-        return 1
     s = Session(args.binary, args.shots, 'contrast')
     try:
+        require_all_tools()
         s.write_fixture('FullscreenFrame')
         s.start_x()
         s.start_accessibility_bus()

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accesssession import APPS, Failure, Session, gdbus_call, log, missing_tools, wait_for  # noqa: E402
+from accesssession import APPS, Failure, Session, gdbus_call, log, require_all_tools, wait_for  # noqa: E402
 import atspitree as at  # noqa: E402
 
 DOCK = ('org.tavrin.kyx.daemon.Dock1', '/org/tavrin/kyx/daemon/Dock1', 'org.tavrin.kyx.daemon.Dock1')
@@ -174,12 +174,9 @@ def main():
     parser.add_argument('--binary', required=True)
     parser.add_argument('--shots', default='')
     args = parser.parse_args()
-    missing = missing_tools()
-    if missing:
-        log('missing tools:', ' '.join(missing))
-        return 1
     s = Session(args.binary, args.shots, 'keyboard')
     try:
+        require_all_tools()
         s.write_fixture('WindowedFrame')
         s.start_x()
         s.start_accessibility_bus()

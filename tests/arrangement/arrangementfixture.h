@@ -4,13 +4,11 @@
 // arrangements in the compact form of pagesformat.h read from a model or a file.
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
+#include "../common/desktopentries.h"
 #include "appitem.h"
 #include "appsmodel.h"
 #include "itemspage.h"
@@ -119,8 +117,7 @@ inline QString readArrangement(const QString &file)
 
 inline QByteArray entry(const QByteArray &name, const QByteArray &categories)
 {
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true\nIcon=icon-" + name
-        + "\nCategories=" + categories + "\n";
+    return DesktopEntries::entry(name, "Icon=icon-" + name + "\nCategories=" + categories + "\n");
 }
 
 // The installed applications of every arrangement test, with the category
@@ -138,37 +135,19 @@ inline const QList<QPair<QByteArray, QByteArray>> &applications()
 
 // Must exist before QCoreApplication and before anything calls GIO, which
 // reads these variables once.
-struct Environment {
-    QTemporaryDir root;
-    QString applicationsDir;
-
+struct Environment : DesktopEntries::Environment {
     Environment()
     {
-        const QString home = root.filePath(QStringLiteral("data-home"));
-        applicationsDir = home + QStringLiteral("/applications");
-        QDir().mkpath(applicationsDir);
-        QDir().mkpath(root.filePath(QStringLiteral("data-dirs")));
-        qputenv("XDG_DATA_HOME", home.toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("data-dirs")).toLocal8Bit());
-        for (const auto &[name, categories] : applications()) {
-            QSaveFile file(applicationsDir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".desktop"));
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(entry(name, categories));
-                file.commit();
-            }
-        }
+        for (const auto &[name, categories] : applications())
+            DesktopEntries::write(userApps, QString::fromLatin1(name) + QStringLiteral(".desktop"),
+                                  entry(name, categories));
     }
 };
 
 // Installs or removes an application the way a refresh does: one row.
 inline AppItem *install(AppsModel &apps, const QString &name, const QStringList &categories = {})
 {
-    auto *item = new AppItem(longId(name));
-    item->setDisplayName(name);
-    item->setIconName(QStringLiteral("icon-") + name);
-    item->setCategories(categories);
-    apps.appendRow(item);
-    return item;
+    return DesktopEntries::append(apps, name, longId(name), AppItem::Internet, categories, QStringLiteral("icon-") + name);
 }
 
 inline bool uninstall(AppsModel &apps, const QString &name)

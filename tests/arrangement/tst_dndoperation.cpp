@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "arrangementfixture.h"
-#include "categoryutils.h"
 
 using namespace Fixture;
 
@@ -153,7 +152,14 @@ void tst_DndOperation::commit()
     if (!categoryOf.isEmpty()) {
         const QString newFolder = model.folderIds().constLast();
         const AppItem *target = m_apps->itemFromDesktopId(longId(categoryOf));
-        const QString name = QStringLiteral("internal/category/%1").arg(int(CategoryUtils::categoryFromFreedesktopCategories(target->categories())));
+        // what the fixture's entries of the targets say: "Network;WebBrowser;", "Office;", "Development;IDE;"
+        static const QHash<QString, AppItem::KYXCategories> categories = {
+            { QStringLiteral("a"), AppItem::Internet },
+            { QStringLiteral("b"), AppItem::Office },
+            { QStringLiteral("c"), AppItem::Development },
+        };
+        QVERIFY(categories.contains(categoryOf));
+        const QString name = QStringLiteral("internal/category/%1").arg(int(categories.value(categoryOf)));
         QCOMPARE(model.folderPage(newFolder.mid(17).toInt())->name(), name);
         QCOMPARE(model.index(model.rowCount() - 1, 0).data(Qt::DisplayRole).toString(), name);
         const AppItem *dragged = m_apps->itemFromDesktopId(longId(drag));

@@ -676,14 +676,10 @@ void tst_MultipageProxyModel::floodOfUnreadableValues()
 void tst_MultipageProxyModel::refreshFromDesktopEntries()
 {
     // The whole road: a desktop entry appears and goes, AppsModel refreshes, the arrangement follows.
-    const QString path = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/applications/zz.desktop");
+    const QString dir = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/applications");
+    const QString path = dir + QStringLiteral("/zz.desktop");
     auto model = makeModel();
-    {
-        QSaveFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(entry("zz", "Game;"));
-        QVERIFY(file.commit());
-    }
+    QVERIFY(DesktopEntries::write(dir, QStringLiteral("zz.desktop"), entry("zz", "Game;")));
     QTRY_VERIFY_WITH_TIMEOUT((m_apps->refresh(), m_apps->itemFromDesktopId(QStringLiteral("zz.desktop"))), 10000);
     settle();
     QCOMPARE(model->folderPage(0)->items(0).constLast(), QStringLiteral("zz.desktop"));

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../common/modelsignals.h"
 #include "arrangementfixture.h"
 #include "multipagesortfilterproxymodel.h"
 
@@ -18,7 +19,11 @@ private Q_SLOTS:
     void cleanup();
     void showsOnePage_data();
     void showsOnePage();
-    void followsChanges();
+    void moveWithinPageReorders();
+    void joinMovesRowIntoFolderPage();
+    void catalogueChangesReachThePages();
+    void pagingKeepsTheSourceModel();
+    void dissolvedFolderEmptiesItsPage();
     void properties();
 
 private:
@@ -94,42 +99,79 @@ void tst_PageFilter::showsOnePage()
     QTEST(rows(*page), "shown");
 }
 
-void tst_PageFilter::followsChanges()
+void tst_PageFilter::moveWithinPageReorders()
 {
     auto top1 = filter(0, 1);
-    auto folder = filter(2, 0);
     const QPersistentModelIndex x17(top1->index(1, 0));
-
-    // A move within the page reorders the same instance's rows.
+    ModelSignals emitted(top1.get());
+    // the same instance's rows, reordered
     m_model->commitDndOperation(longId(QStringLiteral("x17")), longId(QStringLiteral("F2")), MultipageProxyModel::DndPrepend);
     QCOMPARE(rows(*top1), QStringLiteral("x17 F2"));
     QCOMPARE(x17.row(), 0);
+    QCOMPARE(emitted.take(), QStringLiteral("layout ~0..1"));
+}
 
-    // An application moved into a folder leaves the top-level page for the folder's.
+void tst_PageFilter::joinMovesRowIntoFolderPage()
+{
+    auto top1 = filter(0, 1);
+    auto folder = filter(2, 0);
+    ModelSignals topEmitted(top1.get());
+    ModelSignals folderEmitted(folder.get());
     m_model->commitDndOperation(longId(QStringLiteral("x17")), longId(QStringLiteral("F2")), MultipageProxyModel::DndJoin);
     QCOMPARE(rows(*top1), QStringLiteral("F2"));
     QCOMPARE(rows(*folder), QStringLiteral("x18 x17"));
+    QCOMPARE(topEmitted.take(), QStringLiteral("-1 ~0"));
+    QCOMPARE(folderEmitted.take(), QStringLiteral("~0 +1"));
+}
 
-    // A new application lands on the last top-level page.
+void tst_PageFilter::catalogueChangesReachThePages()
+{
+    auto top1 = filter(0, 1);
+    auto folder = filter(2, 0);
+    m_model->commitDndOperation(longId(QStringLiteral("x17")), longId(QStringLiteral("F2")), MultipageProxyModel::DndJoin);
+    ModelSignals topEmitted(top1.get());
+    ModelSignals folderEmitted(folder.get());
+    // a new application lands on the last top-level page
     install(*m_apps, QStringLiteral("new"));
     settle();
     QCOMPARE(rows(*top1), QStringLiteral("F2 new"));
+    QCOMPARE(topEmitted.take(), QStringLiteral("~0 +1"));
+    folderEmitted.take();
     QVERIFY(uninstall(*m_apps, QStringLiteral("x18")));
     settle();
     QCOMPARE(rows(*folder), QStringLiteral("x17"));
+    QCOMPARE(folderEmitted.take(), QStringLiteral("-0 ~0"));
+}
 
-    // Paging replaces the rows without a new source model.
+void tst_PageFilter::pagingKeepsTheSourceModel()
+{
+    auto top1 = filter(0, 1);
     QSignalSpy sourceChanged(top1.get(), &MultipageSortFilterProxyModel::sourceModelChanged);
+    ModelSignals emitted(top1.get());
     top1->setPageId(0);
     QCOMPARE(top1->rowCount(), 28);
     QVERIFY(!rows(*top1).contains(QLatin1String("x17")));
     QCOMPARE(sourceChanged.count(), 0);
+    QCOMPARE(emitted.take(), QStringLiteral("-0..1 +0..27"));
+}
 
-    // Dissolving the folder empties its page.
+void tst_PageFilter::dissolvedFolderEmptiesItsPage()
+{
+    auto top1 = filter(0, 1);
+    auto folder = filter(2, 0);
+    m_model->commitDndOperation(longId(QStringLiteral("x17")), longId(QStringLiteral("F2")), MultipageProxyModel::DndJoin);
+    install(*m_apps, QStringLiteral("new"));
+    QVERIFY(uninstall(*m_apps, QStringLiteral("x18")));
+    settle();
+    QCOMPARE(rows(*folder), QStringLiteral("x17"));
+    ModelSignals topEmitted(top1.get());
+    ModelSignals folderEmitted(folder.get());
+    // its last application dragged out onto the top level's second page
     m_model->commitDndOperation(longId(QStringLiteral("x17")), QStringLiteral("internal/folders/0"), MultipageProxyModel::DndJoin, 1);
     QCOMPARE(folder->rowCount(), 0);
-    top1->setPageId(1);
     QCOMPARE(rows(*top1), QStringLiteral("new x17"));
+    QCOMPARE(topEmitted.take(), QStringLiteral("-0 ~0 +1"));
+    QCOMPARE(folderEmitted.take(), QStringLiteral("-0"));
 }
 
 void tst_PageFilter::properties()

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "appinfomonitor.h"
-#include "desktopentries.h"
+#include "../common/desktopentries.h"
 
 using namespace DesktopEntries;
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "appsmodel.h"
-#include "desktopentries.h"
+#include "../common/desktopentries.h"
 
 using namespace DesktopEntries;
 using Cat = AppItem::KYXCategories;

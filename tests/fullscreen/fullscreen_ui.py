@@ -13,16 +13,22 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
-                       launcher_visible, run, terminate_all, wait_for)
+import desktopentries  # noqa: E402
+import uisession  # noqa: E402
+from uisession import (SCREEN_H, SCREEN_W, Failure, bus_has, hold, launcher_call, launcher_visible,  # noqa: E402
+                       region_digest, require_tools, run, wait_for, wait_settled)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCREEN_W, SCREEN_H = 1920, 1080
+sys.path.insert(0, HERE)
+import fixture  # noqa: E402
+SCREEN = (0, 0, SCREEN_W, SCREEN_H)
+BLANK = uisession.blank_digest(SCREEN_W, SCREEN_H)
+# the wheel-flip limiter's 400 ms after a flip, which nothing outside shows
+WHEEL_LIMIT = 0.6
 GRAPHICS = 4  # the category number of "Graphics"
 
 # The frame's layout on this screen: header 10 + 36, search field 36 and the
@@ -74,14 +80,10 @@ def top_level_pages(arrangement):
     return [top.get('pageItems/%d' % k, []) for k in range(int(top.get('pageCount', 0)))]
 
 
-class Session:
+class Session(uisession.Session):
     def __init__(self, args):
-        self.args = args
-        self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
+        super().__init__(args.binary, log)
         self.shots = args.shots
-        self.procs = []
-        self.launcher = None
-        self.env = dict(os.environ)
         self.config_dir = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
         self.arrangement_file = os.path.join(self.config_dir, 'item-arrangement.ini')
         self.shot_count = 0
@@ -89,18 +91,10 @@ class Session:
     # -- fixture ----------------------------------------------------------------
 
     def write_fixture(self):
-        data = os.environ['XDG_DATA_HOME']
-        shutil.copytree(os.path.join(HERE, 'data', 'applications'), os.path.join(data, 'applications'))
-        icons = os.path.join(data, 'icons')
-        shutil.copytree(os.path.join(HERE, 'data', 'icons'), icons)
-        # the system's themes, which the sealed XDG dirs hide; the fixture
-        # icons sit in hicolor, which every theme falls back to
-        for theme in os.listdir('/usr/share/icons'):
-            if not os.path.exists(os.path.join(icons, theme)):
-                os.symlink(os.path.join('/usr/share/icons', theme), os.path.join(icons, theme))
-        os.makedirs(self.config_dir, exist_ok=True)
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=FullscreenFrame\n')
+        fixture.write(os.environ['XDG_DATA_HOME'])
+        # the fixture icons sit in hicolor, which every theme falls back to
+        desktopentries.link_icon_themes()
+        desktopentries.write_settings(self.config_dir, 'FullscreenFrame')
         # a colourful wallpaper: four corner colours blended, two bright discs
         self.wallpaper = os.path.join(self.top, 'wallpaper.png')
         run('convert', '-size', '%dx%d' % (SCREEN_W, SCREEN_H), 'xc:', '-sparse-color', 'Shepards',
@@ -111,51 +105,12 @@ class Session:
 
     # -- processes ----------------------------------------------------------------
 
-    def start_x(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0',
-                                 '%dx%dx24' % (SCREEN_W, SCREEN_H), '-nolisten', 'tcp'],
-                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.procs.append(xvfb)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb did not start')
-        self.env['DISPLAY'] = os.environ['DISPLAY'] = ':' + number
-        log('X display', os.environ['DISPLAY'])
-
     def start_appearance(self):
         cmd = ['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t',
                os.path.join(HERE, 'standins', 'appearance.py'),
                '-p', json.dumps({'wallpaper': 'file://' + self.wallpaper})]
-        self.procs.append(subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(lambda: self.bus_has('org.tavrin.kyx.Appearance1'), 'the appearance stand-in')
-
-    def bus_has(self, name):
-        out = gdbus_call('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                         'org.freedesktop.DBus.NameHasOwner', name, check=False)
-        return out.startswith('(true')
-
-    def start_launcher(self):
-        env = dict(self.env)
-        env['QT_QPA_PLATFORM'] = 'xcb'
-        # the generic platform theme, which looks for icon themes in the XDG dirs
-        env['GNOME_DESKTOP_SESSION_ID'] = 'this-is-deprecated'
-        self.launcher_log_path = os.path.join(self.top, 'launcher.log')
-        self.launcher_log = open(self.launcher_log_path, 'w')
-        self.launcher = subprocess.Popen([self.args.binary, '--show'], env=env, stdout=self.launcher_log,
-                                         stderr=subprocess.STDOUT)
-        self.procs.append(self.launcher)
-        wait_for(lambda: self.bus_has(LAUNCHER[0]), 'the launcher on the bus', timeout=30)
-
-    def launcher_output(self):
-        with open(self.launcher_log_path, encoding='utf-8', errors='replace') as f:
-            return f.read()
-
-    def stop(self):
-        exit_launcher(self.launcher)
-        terminate_all(self.procs)
+        self.start(cmd)
+        wait_for(lambda: bus_has('org.tavrin.kyx.Appearance1'), 'the appearance stand-in')
 
     # -- what the user sees and does -----------------------------------------------
 
@@ -172,13 +127,17 @@ class Session:
         return None
 
     def shot(self, name):
+        '''A screenshot once the screen holds still (animations of 250 ms have ended).'''
         self.shot_count += 1
-        path = os.path.join(self.shots, '%02d-%s.png' % (self.shot_count, name))
-        time.sleep(0.4)  # let animations of 250 ms end
-        run('import', '-window', 'root', path)
-        self.last_shot = path
+        path = uisession.shot(os.path.join(self.shots, '%02d-%s.png' % (self.shot_count, name)), settle=SCREEN)
         log('screenshot', path)
         return path
+
+    def act(self, action, *args, **kwargs):
+        '''Does what changes the screen and waits until the change has been drawn.'''
+        before = region_digest(*SCREEN)
+        action(*args, **kwargs)
+        wait_settled(SCREEN, 'the screen to change after ' + action.__name__, changed_from=before)
 
     def pixels(self, points, path=None):
         '''RGB of each point of a screenshot (a fresh one when no path).'''
@@ -210,28 +169,16 @@ class Session:
     def move(self, x, y):
         run('xdotool', 'mousemove', '--sync', str(int(x)), str(int(y)))
 
-    def click(self, x, y, button=1):
-        self.move(x, y)
-        time.sleep(0.1)
-        run('xdotool', 'click', str(button))
+    click = staticmethod(uisession.click)
 
     def wheel(self, button, times=1):
         run('xdotool', 'click', '--repeat', str(times), '--delay', '60', str(button))
-
-    def key(self, *keys):
-        for k in keys:
-            run('xdotool', 'key', '--clearmodifiers', k)
-            time.sleep(0.1)
-
-    def type_text(self, text):
-        run('xdotool', 'type', '--delay', '80', text)
 
     def drag(self, start, waypoints, hold=None):
         '''Press at start, move through each waypoint in small steps, release
         at the last. hold maps a waypoint index to seconds spent there, or
         to what to do there.'''
         self.move(*start)
-        time.sleep(0.2)
         run('xdotool', 'mousedown', '1')
         x, y = start
         for i, (tx, ty) in enumerate(waypoints):
@@ -240,13 +187,13 @@ class Session:
                 run('xdotool', 'mousemove', str(int(x + (tx - x) * s / steps)), str(int(y + (ty - y) * s / steps)))
                 time.sleep(0.02)
             x, y = tx, ty
+            # the pause is the gesture's: X drag and drop answers each position in its own time
             pause = (hold or {}).get(i, 0.15)
             if callable(pause):
                 pause()
             else:
                 time.sleep(pause)
         run('xdotool', 'mouseup', '1')
-        time.sleep(0.3)
 
     def arrangement(self):
         return read_arrangement(self.arrangement_file)
@@ -279,14 +226,13 @@ def scenario(s):
     s.move(SCREEN_W / 2, SCREEN_H / 2)
     s.wheel(5)
     s.wait_page(1, 'wheel down')
+    flipped = time.monotonic()
     s.shot('page2-by-wheel')
-    time.sleep(0.5)
-    # a fast turn of three notches flips one page
+    # a fast turn of three notches flips one page, once the last flip's limiter has run out
+    time.sleep(max(0.0, flipped + WHEEL_LIMIT - time.monotonic()))
     s.wheel(5, 3)
     s.wait_page(2, 'a fast wheel turn')
-    time.sleep(0.8)
-    if s.current_page() != 2:
-        raise Failure('a fast wheel turn flipped more than one page')
+    hold(lambda: s.current_page() == 2, 'a fast wheel turn flips one page only')
     s.shot('page3-by-wheel')
     s.click(SCREEN_W // 2 - 20, DOT_Y)
     s.wait_page(0, 'a click on the first dot')
@@ -397,14 +343,17 @@ def scenario(s):
     drop_point = (last_cell[0] - CELL * 0.4, last_cell[1])
     def at_edge():
         # the page has not flipped yet: the source cell is empty, its icon under the pointer
-        time.sleep(0.3)
-        shot = s.shot('dragging-at-edge')
-        if s.current_page(shot) != 0:
+        arrived = time.monotonic()
+        page = s.current_page()
+        if page != 0 and time.monotonic() - arrived < 1.0:
             raise Failure('the page flipped before the drag was held at the edge for a second')
+        s.shot('dragging-at-edge')
         wait_for(lambda: s.current_page() == 1, 'the edge flip to the second page', timeout=3)
-        time.sleep(0.3)
+
+    def flipped_again():
+        wait_for(lambda: s.current_page() == 2, 'the second edge flip to the third page', timeout=5)
     s.drag(cell_centre(1), [edge, header, edge, (SCREEN_W / 2, SCREEN_H / 2), drop_point],
-           hold={0: at_edge, 1: 0.3, 2: 1.5})
+           hold={0: at_edge, 1: 0.3, 2: flipped_again})
     moved = s.wait_arrangement(lambda a: moving in top_level_pages(a)[2], 'the application on the third page')
     expected_third = third[:-1] + [moving, third[-1]]
     if top_level_pages(moved)[2] != expected_third:
@@ -416,16 +365,14 @@ def scenario(s):
     # -- search ---------------------------------------------------------------------
     s.click(SCREEN_W // 2, DOT_Y)  # back to page 2 by the indicator
     s.wait_page(1, 'a click on the second dot')
-    s.type_text('lumen')
-    time.sleep(0.5)
+    s.act(s.type_text, 'lumen')
     results = s.shot('search-results')
     one_dot = s.brightness([(SCREEN_W // 2 - 20, DOT_Y), (SCREEN_W // 2, DOT_Y), (SCREEN_W // 2 + 20, DOT_Y)],
                            results)
     marked = max(s.brightness([(SCREEN_W // 2 - 20, DOT_Y)], first))
     if not (one_dot[1] > one_dot[0] + 20 and one_dot[1] < marked - 40):
         raise Failure('the indicator does not show one unmarked dot: %r' % one_dot)
-    s.type_text('qq')
-    time.sleep(0.5)
+    s.act(s.type_text, 'qq')
     s.shot('no-search-results')
 
     # -- hiding and showing resets the frame --------------------------------------------
@@ -446,7 +393,7 @@ def scenario(s):
     wait_for(lambda: not s.visible(), 'the launcher to hide')
     launcher_call('Show')
     wait_for(s.window_shown, 'the window again')
-    time.sleep(0.5)
+    wait_settled(SCREEN, 'the window to paint', changed_from=BLANK)
     again = s.shot('shown-after-folder')
     if abs(s.brightness([POPUP_CORNER], again)[0] - s.brightness([POPUP_CORNER], shown)[0]) > 3:
         raise Failure('the folder popup is still open after hiding and showing')
@@ -477,10 +424,11 @@ def main():
             os.remove(os.path.join(args.shots, old))
     s = Session(args)
     try:
+        require_tools('Xvfb', 'xdotool', 'gdbus', 'import', 'convert')
         s.write_fixture()
         s.start_x()
         s.start_appearance()
-        s.start_launcher()
+        s.start_launcher('--show')
         scenario(s)
     except Failure as e:
         log('FAIL:', e)
@@ -488,12 +436,12 @@ def main():
             s.shot('failure')
         except Failure:
             pass
-        sys.stdout.write(s.launcher_output()[-4000:] if s.launcher else '')
+        sys.stdout.write(s.launcher_output()[-4000:])
         return 1
     finally:
-        s.stop()
-        if s.launcher:
-            shutil.copy(s.launcher_log_path, os.path.join(args.shots, 'launcher.log'))
+        s.cleanup()
+        if s.launcher_log:
+            shutil.copy(s.launcher_log, os.path.join(args.shots, 'launcher.log'))
     log('PASS')
     return 0
 

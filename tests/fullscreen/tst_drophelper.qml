@@ -3,7 +3,9 @@ import QtTest
 import org.tavrin.startgrid 1.0
 
 // Drop operation by position in the cell, the page-flip intent with its
-// 1000 ms timer, and the 400 ms wheel limiter.
+// 1000 ms timer, and the 400 ms wheel limiter. The timed cases run on short
+// intervals and tell "before" from "after" by other helpers' timers started
+// beside them: timers fire in the order they are due, however late.
 TestCase {
     id: testCase
     name: "DropHelper"
@@ -18,11 +20,25 @@ TestCase {
         signalName: "flipRequested"
     }
 
-    function createHelper() {
-        const helper = createTemporaryObject(helperComponent, testCase)
+    function createHelper(properties) {
+        const helper = createTemporaryObject(helperComponent, testCase, properties || {})
         flipSpy.clear()
         flipSpy.target = helper
         return helper
+    }
+
+    // A helper whose only use is its edge timer, entered at once: its flip marks that much time.
+    function edgeClock(interval, order, label) {
+        const clock = createTemporaryObject(helperComponent, testCase, { edgeFlipInterval: interval })
+        clock.flipRequested.connect(function () { order.push(label) })
+        clock.dragMoved(0, 1000, 600)
+        return clock
+    }
+
+    function test_intervals() {
+        const helper = createHelper()
+        compare(helper.edgeFlipInterval, 1000)
+        compare(helper.wheelFlipInterval, 400)
     }
 
     function test_dropOperation_data() {
@@ -83,33 +99,48 @@ TestCase {
     }
 
     function test_edgeFlipOncePerEntry() {
-        const helper = createHelper()
+        const order = []
+        const helper = createHelper({ edgeFlipInterval: 200 })
+        helper.flipRequested.connect(function () { order.push("flip") })
         helper.dragMoved(50, 1000, 600)
-        // staying in the margin neither restarts nor repeats the timer
-        wait(500)
-        helper.dragMoved(60, 1000, 600)
-        helper.dragMoved(500, 1000, 600)
-        flipSpy.wait(1000)
+        const entered = edgeClock(200, order, "a full interval after entering")
+        const halfway = edgeClock(100, order, "half-way")
+        // staying in the margin half-way neither restarts nor repeats the timer
+        halfway.flipRequested.connect(function () {
+            helper.dragMoved(60, 1000, 600)
+            helper.dragMoved(500, 1000, 600)
+        })
+        flipSpy.wait()
         compare(flipSpy.signalArguments[0][0], -1)
         compare(helper.edgeFlipPending, false)
-        wait(1100)
+        tryVerify(function () { return order.length === 3 })
+        compare(order, ["half-way", "flip", "a full interval after entering"])
+        // no timer left to flip again
+        helper.dragMoved(40, 1000, 600)
+        compare(helper.edgeFlipPending, false)
         compare(flipSpy.count, 1)
 
         // into the other margin: a further flip after a full interval
+        order.length = 0
+        const before = edgeClock(200, order, "an interval started before")
         helper.dragMoved(950, 1000, 600)
-        wait(700)
         compare(flipSpy.count, 1)
-        tryCompare(flipSpy, "count", 2, 1000)
+        compare(helper.edgeFlipPending, true)
+        flipSpy.wait()
+        compare(flipSpy.count, 2)
         compare(flipSpy.signalArguments[1][0], 1)
+        compare(order, ["an interval started before", "flip"])
     }
 
     function test_edgeFlipCancelled() {
-        const helper = createHelper()
+        const order = []
+        const helper = createHelper({ edgeFlipInterval: 200 })
         helper.dragMoved(50, 1000, 600)
-        wait(600)
+        const clock = edgeClock(200, order, "an interval later")
         // the drag left the area or dropped before the page flipped
         helper.resetFlipIntent()
-        wait(600)
+        compare(helper.edgeFlipPending, false)
+        tryVerify(function () { return order.length === 1 })
         compare(flipSpy.count, 0)
     }
 
@@ -132,14 +163,19 @@ TestCase {
     }
 
     function test_wheelLimiter() {
-        const helper = createHelper()
+        const helper = createHelper({ wheelFlipInterval: 200 })
         compare(helper.wheelFlip(Qt.point(0, -120)), 1)
+        // half-way through, even the other direction flips nothing
+        let halfwayAnswer = null
+        const halfway = createTemporaryObject(helperComponent, testCase, { wheelFlipInterval: 100 })
+        halfway.wheelLimitedChanged.connect(function () { halfwayAnswer = helper.wheelFlip(Qt.point(0, 120)) })
+        halfway.wheelFlip(Qt.point(0, -120))
         // the rest of a fast turn flips nothing
         for (let i = 0; i < 5; ++i)
             compare(helper.wheelFlip(Qt.point(0, -120)), 0)
-        wait(200)
-        compare(helper.wheelFlip(Qt.point(0, 120)), 0)
-        tryCompare(helper, "wheelLimited", false, 400)
+        tryVerify(function () { return halfwayAnswer !== null })
+        compare(halfwayAnswer, 0)
+        tryCompare(helper, "wheelLimited", false)
         compare(helper.wheelFlip(Qt.point(0, 120)), -1)
     }
 }

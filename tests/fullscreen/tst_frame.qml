@@ -345,16 +345,19 @@ Item {
             const strip = emptyStripPoint()
             const margin = (area.width - frame.searchResults.gridViewWidth) / 2
             startDrag("none.desktop", area, margin / 2, strip.y)
-            wait(700)
+            // the flip waits for its timer
+            compare(frame.dropHelper.edgeFlipPending, true)
             compare(frame.pages.currentIndex, 2)
-            tryCompare(frame.pages, "currentIndex", 1, 1000)
-            // staying there flips no further
-            wait(1300)
+            tryCompare(frame.pages, "currentIndex", 1)
+            // staying there flips no further: no timer is left running
+            compare(frame.dropHelper.edgeFlipPending, false)
             compare(frame.pages.currentIndex, 1)
             moveDrag(area, area.width - margin / 2, strip.y)
-            wait(700)
+            // the drop area hears of the move on its next delivery
+            tryCompare(frame.dropHelper, "flipIntent", 1)
+            compare(frame.dropHelper.edgeFlipPending, true)
             compare(frame.pages.currentIndex, 1)
-            tryCompare(frame.pages, "currentIndex", 2, 1000)
+            tryCompare(frame.pages, "currentIndex", 2)
             // leaving the area forgets the intent
             dragger.Drag.cancel()
             compare(frame.dropHelper.flipIntent, 0)

@@ -45,7 +45,7 @@ public Q_SLOTS:
     void applicationAvailable()
     {
         // read by GIO on its first scan, which the singletons below start
-        qputenv("XDG_DATA_DIRS", QByteArray(QT_TESTCASE_SOURCEDIR "/data"));
+        qputenv("XDG_DATA_DIRS", QByteArray(FULLSCREEN_FIXTURE_DIR));
         QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
         QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
         QQuickStyle::setStyle(QStringLiteral("Vireque"));

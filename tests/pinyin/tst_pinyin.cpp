@@ -15,85 +15,106 @@ class tst_Pinyin : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void pinyinNoneTone_data();
-    void pinyinNoneTone();
+    void words_data();
+    void words();
     void toneStyles_data();
     void toneStyles();
     void passesNonHanUnchanged_data();
     void passesNonHanUnchanged();
     void okFlag_data();
     void okFlag();
-    void firstLetters_data();
-    void firstLetters();
     void readingsAreCapped();
 };
 
-void tst_Pinyin::pinyinNoneTone_data()
+void tst_Pinyin::words_data()
 {
+    // Lists as "a|b|c"; "-" where the row checks only the other column.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("initials");
 
     // words the phrase dictionary reads differently from their characters' usual readings
-    QTest::newRow("音乐") << u"音乐"_qs << "yinyue";
-    QTest::newRow("银行") << u"银行"_qs << "yinhang";
-    QTest::newRow("重启") << u"重启"_qs << "chongqi";
-    QTest::newRow("还原") << u"还原"_qs << "huanyuan";
-    QTest::newRow("长城") << u"长城"_qs << "changcheng";
-    QTest::newRow("重庆") << u"重庆"_qs << "chongqing";
-    QTest::newRow("乐器") << u"乐器"_qs << "yueqi";
-    QTest::newRow("行李") << u"行李"_qs << "xingli";
+    QTest::newRow("音乐") << u"音乐"_qs << "yinyue" << "yy";
+    QTest::newRow("银行") << u"银行"_qs << "yinhang" << "yh";
+    QTest::newRow("重启") << u"重启"_qs << "chongqi" << "cq";
+    QTest::newRow("还原") << u"还原"_qs << "huanyuan" << "-";
+    QTest::newRow("长城") << u"长城"_qs << "changcheng" << "-";
+    QTest::newRow("重庆") << u"重庆"_qs << "chongqing" << "-";
+    QTest::newRow("乐器") << u"乐器"_qs << "yueqi" << "-";
+    QTest::newRow("行李") << u"行李"_qs << "xingli" << "-";
     // a word the dictionary reads two ways: the more weighted first
-    QTest::newRow("朝阳") << u"朝阳"_qs << "chaoyang|zhaoyang";
+    QTest::newRow("朝阳") << u"朝阳"_qs << "chaoyang|zhaoyang" << "cy|zy";
     // single polyphonic characters: most frequent reading first
-    QTest::newRow("乐") << u"乐"_qs << "le|yue";
-    QTest::newRow("行") << u"行"_qs << "xing|hang";
-    QTest::newRow("重") << u"重"_qs << "zhong|chong";
+    QTest::newRow("乐") << u"乐"_qs << "le|yue" << "-";
+    QTest::newRow("行") << u"行"_qs << "xing|hang" << "-";
+    QTest::newRow("重") << u"重"_qs << "zhong|chong" << "-";
     // application names
-    QTest::newRow("系统设置") << u"系统设置"_qs << "xitongshezhi";
-    QTest::newRow("控制中心") << u"控制中心"_qs << "kongzhizhongxin";
-    QTest::newRow("终端") << u"终端"_qs << "zhongduan";
-    QTest::newRow("文本编辑器") << u"文本编辑器"_qs << "wenbenbianjiqi";
-    QTest::newRow("计算器") << u"计算器"_qs << "jisuanqi";
-    QTest::newRow("截图录屏") << u"截图录屏"_qs << "jietuluping";
-    QTest::newRow("网易云音乐") << u"网易云音乐"_qs << "wangyiyunyinyue";
-    QTest::newRow("微信") << u"微信"_qs << "weixin";
-    QTest::newRow("重庆银行") << u"重庆银行"_qs << "chongqingyinhang";
-    QTest::newRow("音乐播放器") << u"音乐播放器"_qs << "yinyuebofangqi";
-    QTest::newRow("系统监视器") << u"系统监视器"_qs << "xitongjianshiqi";
-    QTest::newRow("设备管理器") << u"设备管理器"_qs << "shebeiguanliqi";
-    QTest::newRow("打印管理器") << u"打印管理器"_qs << "dayinguanliqi";
-    QTest::newRow("文件管理器") << u"文件管理器"_qs << "wenjianguanliqi";
-    QTest::newRow("应用商店") << u"应用商店"_qs << "yingyongshangdian";
-    QTest::newRow("日历") << u"日历"_qs << "rili";
-    QTest::newRow("看图") << u"看图"_qs << "kantu";
-    QTest::newRow("相册") << u"相册"_qs << "xiangce";
-    QTest::newRow("影院") << u"影院"_qs << "yingyuan";
-    QTest::newRow("邮箱") << u"邮箱"_qs << "youxiang";
-    QTest::newRow("浏览器") << u"浏览器"_qs << "liulanqi";
-    QTest::newRow("备份还原") << u"备份还原"_qs << "beifenhuanyuan";
-    QTest::newRow("重新启动") << u"重新启动"_qs << "chongxinqidong";
-    QTest::newRow("调试器") << u"调试器"_qs << "tiaoshiqi";
-    QTest::newRow("长按") << u"长按"_qs << "changan|zhangan";
+    QTest::newRow("系统设置") << u"系统设置"_qs << "xitongshezhi" << "xtsz";
+    QTest::newRow("控制中心") << u"控制中心"_qs << "kongzhizhongxin" << "-";
+    QTest::newRow("终端") << u"终端"_qs << "zhongduan" << "-";
+    QTest::newRow("文本编辑器") << u"文本编辑器"_qs << "wenbenbianjiqi" << "-";
+    QTest::newRow("计算器") << u"计算器"_qs << "jisuanqi" << "-";
+    QTest::newRow("截图录屏") << u"截图录屏"_qs << "jietuluping" << "jtlp";
+    QTest::newRow("网易云音乐") << u"网易云音乐"_qs << "wangyiyunyinyue" << "wyyyy";
+    QTest::newRow("微信") << u"微信"_qs << "weixin" << "-";
+    QTest::newRow("重庆银行") << u"重庆银行"_qs << "chongqingyinhang" << "-";
+    QTest::newRow("音乐播放器") << u"音乐播放器"_qs << "yinyuebofangqi" << "yybfq";
+    QTest::newRow("系统监视器") << u"系统监视器"_qs << "xitongjianshiqi" << "-";
+    QTest::newRow("设备管理器") << u"设备管理器"_qs << "shebeiguanliqi" << "-";
+    QTest::newRow("打印管理器") << u"打印管理器"_qs << "dayinguanliqi" << "-";
+    QTest::newRow("文件管理器") << u"文件管理器"_qs << "wenjianguanliqi" << "-";
+    QTest::newRow("应用商店") << u"应用商店"_qs << "yingyongshangdian" << "-";
+    QTest::newRow("日历") << u"日历"_qs << "rili" << "-";
+    QTest::newRow("看图") << u"看图"_qs << "kantu" << "-";
+    QTest::newRow("相册") << u"相册"_qs << "xiangce" << "-";
+    QTest::newRow("影院") << u"影院"_qs << "yingyuan" << "-";
+    QTest::newRow("邮箱") << u"邮箱"_qs << "youxiang" << "-";
+    QTest::newRow("浏览器") << u"浏览器"_qs << "liulanqi" << "-";
+    QTest::newRow("备份还原") << u"备份还原"_qs << "beifenhuanyuan" << "-";
+    QTest::newRow("重新启动") << u"重新启动"_qs << "chongxinqidong" << "-";
+    QTest::newRow("调试器") << u"调试器"_qs << "tiaoshiqi" << "-";
+    QTest::newRow("长按") << u"长按"_qs << "changan|zhangan" << "-";
     // mixed with Latin letters, digits and spaces
-    QTest::newRow("QQ音乐") << u"QQ音乐"_qs << "QQyinyue";
-    QTest::newRow("WPS文字") << u"WPS文字"_qs << "WPSwenzi";
-    QTest::newRow("360安全浏览器") << u"360安全浏览器"_qs << "360anquanliulanqi";
-    QTest::newRow("Chrome 浏览器") << u"Google Chrome 浏览器"_qs << "Google Chrome liulanqi";
+    QTest::newRow("QQ音乐") << u"QQ音乐"_qs << "QQyinyue" << "Qyy";
+    QTest::newRow("WPS文字") << u"WPS文字"_qs << "WPSwenzi" << "Wwz";
+    QTest::newRow("360安全浏览器") << u"360安全浏览器"_qs << "360anquanliulanqi" << "360aqllq";
+    QTest::newRow("Chrome 浏览器") << u"Google Chrome 浏览器"_qs << "Google Chrome liulanqi" << "-";
     // ü is written v
-    QTest::newRow("绿色") << u"绿色"_qs << "lvse";
-    QTest::newRow("略") << u"略"_qs << "lve";
+    QTest::newRow("绿色") << u"绿色"_qs << "lvse" << "-";
+    QTest::newRow("略") << u"略"_qs << "lve" << "-";
     // outside the basic plane and compatibility ideographs
-    QTest::newRow("Ext B") << u"𠀀"_qs << "he";
-    QTest::newRow("Ext G") << u"𰻝𰻝面"_qs << "biangbiangmian";
-    QTest::newRow("Ext B in text") << u"a𠀀b"_qs << "aheb";
-    QTest::newRow("compatibility") << QString(QChar(0xFA18)) << "li";
+    QTest::newRow("Ext B") << u"𠀀"_qs << "he" << "-";
+    QTest::newRow("Ext G") << u"𰻝𰻝面"_qs << "biangbiangmian" << "-";
+    QTest::newRow("Ext B in text") << u"a𠀀b"_qs << "aheb" << "-";
+    QTest::newRow("compatibility") << QString(QChar(0xFA18)) << "li" << "-";
+    // initials only
+    QTest::newRow("行业") << u"行业"_qs << "-" << "hy";
+    // readings that share their initial give it once (还 hai/huan)
+    QTest::newRow("还") << u"还"_qs << "-" << "h";
+    QTest::newRow("长") << u"长"_qs << "-" << "c|z";
+    // one changed character at a time first, then two, then three
+    QTest::newRow("three polyphonic") << u"乐 行 长"_qs << "-" << "lxc|yxc|lhc|lxz|yhc|yxz|lhz|yhz";
+    // words: first letter as written, camel case splits, numbers whole
+    QTest::newRow("words") << u"Visual Studio Code"_qs << "-" << "VSC";
+    QTest::newRow("camel case") << u"WeChat"_qs << "-" << "WC";
+    QTest::newRow("acronym") << u"GNU Image Manipulation Program"_qs << "-" << "GIMP";
+    QTest::newRow("letters then digits") << u"Qt5 Designer"_qs << "-" << "Q5D";
+    QTest::newRow("punctuation splits") << u"7-Zip File-Manager"_qs << "-" << "7ZFM";
+    QTest::newRow("cyrillic") << u"Привет мир"_qs << "-" << u"Пм"_qs;
+    QTest::newRow("Ext B in a word") << u"𠀀计算"_qs << "-" << "hjs";
+    QTest::newRow("emoji, symbols") << u"😀 — !"_qs << "-" << "";
+    QTest::newRow("empty") << QString() << "-" << "";
 }
 
-void tst_Pinyin::pinyinNoneTone()
+void tst_Pinyin::words()
 {
     QFETCH(QString, name);
     QFETCH(QString, readings);
-    QCOMPARE(pinyin(name, TS_NoneTone), list(readings));
+    QFETCH(QString, initials);
+    if (readings != u"-")
+        QCOMPARE(pinyin(name, TS_NoneTone), list(readings));
+    if (initials != u"-")
+        QCOMPARE(Ytk::Core::firstLetters(name), list(initials));
 }
 
 void tst_Pinyin::toneStyles_data()
@@ -168,47 +189,6 @@ void tst_Pinyin::okFlag()
     bool flag = !ok;
     pinyin(text, TS_NoneTone, &flag);
     QCOMPARE(flag, ok);
-}
-
-void tst_Pinyin::firstLetters_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("initials");
-
-    QTest::newRow("音乐") << u"音乐"_qs << "yy";
-    QTest::newRow("银行") << u"银行"_qs << "yh";
-    QTest::newRow("重启") << u"重启"_qs << "cq";
-    QTest::newRow("朝阳") << u"朝阳"_qs << "cy|zy";
-    QTest::newRow("系统设置") << u"系统设置"_qs << "xtsz";
-    QTest::newRow("网易云音乐") << u"网易云音乐"_qs << "wyyyy";
-    QTest::newRow("截图录屏") << u"截图录屏"_qs << "jtlp";
-    QTest::newRow("音乐播放器") << u"音乐播放器"_qs << "yybfq";
-    QTest::newRow("行业") << u"行业"_qs << "hy";
-    // readings that share their initial give it once (还 hai/huan)
-    QTest::newRow("还") << u"还"_qs << "h";
-    QTest::newRow("长") << u"长"_qs << "c|z";
-    // one changed character at a time first, then two, then three
-    QTest::newRow("three polyphonic") << u"乐 行 长"_qs << "lxc|yxc|lhc|lxz|yhc|yxz|lhz|yhz";
-    // words: first letter as written, camel case splits, numbers whole
-    QTest::newRow("words") << u"Visual Studio Code"_qs << "VSC";
-    QTest::newRow("camel case") << u"WeChat"_qs << "WC";
-    QTest::newRow("acronym") << u"GNU Image Manipulation Program"_qs << "GIMP";
-    QTest::newRow("QQ音乐") << u"QQ音乐"_qs << "Qyy";
-    QTest::newRow("WPS文字") << u"WPS文字"_qs << "Wwz";
-    QTest::newRow("360安全浏览器") << u"360安全浏览器"_qs << "360aqllq";
-    QTest::newRow("letters then digits") << u"Qt5 Designer"_qs << "Q5D";
-    QTest::newRow("punctuation splits") << u"7-Zip File-Manager"_qs << "7ZFM";
-    QTest::newRow("cyrillic") << u"Привет мир"_qs << u"Пм"_qs;
-    QTest::newRow("Ext B") << u"𠀀计算"_qs << "hjs";
-    QTest::newRow("emoji, symbols") << u"😀 — !"_qs << "";
-    QTest::newRow("empty") << QString() << "";
-}
-
-void tst_Pinyin::firstLetters()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, initials);
-    QCOMPARE(Ytk::Core::firstLetters(name), list(initials));
 }
 
 void tst_Pinyin::readingsAreCapped()

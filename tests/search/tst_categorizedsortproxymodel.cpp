@@ -4,7 +4,10 @@
 #include <QTest>
 
 #include "categorizedsortproxymodel.h"
-#include "fixturemodel.h"
+#include "../common/desktopentries.h"
+#include "../common/modelsignals.h"
+
+#include <memory>
 
 using Cat = AppItem::KYXCategories;
 
@@ -20,7 +23,11 @@ private Q_SLOTS:
     void unknownCategoryType();
     void sections_data();
     void sections();
-    void followsSource();
+    void appendedRowsTakeTheirPlaces();
+    void renameMovesRowToItsSection();
+    void removedRowLeaves();
+    void categoriesKeepTheCatalogueOrder();
+    void rowsShiftedAndSortedUnderneath();
 };
 
 void TestCategorizedSortProxyModel::alphabetical_data()
@@ -57,55 +64,55 @@ void TestCategorizedSortProxyModel::alphabetical()
     QFETCH(QString, source);
     QFETCH(QString, expected);
     AppsModel model;
-    Fixture::fill(model, source.split('|'));
+    DesktopEntries::fill(model, source.split('|'));
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::names(proxy), expected);
+    QCOMPARE(DesktopEntries::names(proxy), expected);
 
     // Reversed input, same order: the comparison alone decides.
     AppsModel reversed;
     QStringList names = source.split('|');
     std::reverse(names.begin(), names.end());
-    Fixture::fill(reversed, names);
+    DesktopEntries::fill(reversed, names);
     CategorizedSortProxyModel reversedProxy(&reversed);
     reversedProxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::names(reversedProxy), expected);
+    QCOMPARE(DesktopEntries::names(reversedProxy), expected);
 }
 
 void TestCategorizedSortProxyModel::stableForEqualKeys()
 {
     AppsModel model;
-    Fixture::append(model, "Terminal", "t2.desktop");
-    Fixture::append(model, "Alpha", "a.desktop");
-    Fixture::append(model, "Terminal", "t1.desktop");
-    Fixture::append(model, "乐", "le2.desktop");
-    Fixture::append(model, "乐", "le1.desktop");
+    DesktopEntries::append(model, "Terminal", "t2.desktop");
+    DesktopEntries::append(model, "Alpha", "a.desktop");
+    DesktopEntries::append(model, "Terminal", "t1.desktop");
+    DesktopEntries::append(model, "乐", "le2.desktop");
+    DesktopEntries::append(model, "乐", "le1.desktop");
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::ids(proxy), "a.desktop le2.desktop le1.desktop t2.desktop t1.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "a.desktop le2.desktop le1.desktop t2.desktop t1.desktop");
 }
 
 void TestCategorizedSortProxyModel::categoryMode()
 {
     AppsModel model;
-    Fixture::append(model, "Zed", "others.desktop", Cat::Others);
-    Fixture::append(model, "Browser", "web2.desktop", Cat::Internet);
-    Fixture::append(model, "Arcade", "game.desktop", Cat::Game);
-    Fixture::append(model, "Mail", "web1.desktop", Cat::Internet);
-    Fixture::append(model, "Chat", "chat.desktop", Cat::Chat);
-    Fixture::append(model, "Anki", "system.desktop", Cat::System);
+    DesktopEntries::append(model, "Zed", "others.desktop", Cat::Others);
+    DesktopEntries::append(model, "Browser", "web2.desktop", Cat::Internet);
+    DesktopEntries::append(model, "Arcade", "game.desktop", Cat::Game);
+    DesktopEntries::append(model, "Mail", "web1.desktop", Cat::Internet);
+    DesktopEntries::append(model, "Chat", "chat.desktop", Cat::Chat);
+    DesktopEntries::append(model, "Anki", "system.desktop", Cat::System);
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
     // Enumeration order; source order inside a category, not names.
-    QCOMPARE(Fixture::ids(proxy),
+    QCOMPARE(DesktopEntries::ids(proxy),
              "web2.desktop web1.desktop chat.desktop game.desktop system.desktop others.desktop");
 }
 
 void TestCategorizedSortProxyModel::categoryTypeSwitch()
 {
     AppsModel model;
-    Fixture::append(model, "Zed", "zed.desktop", Cat::Internet);
-    Fixture::append(model, "Alpha", "alpha.desktop", Cat::Others);
+    DesktopEntries::append(model, "Zed", "zed.desktop", Cat::Internet);
+    DesktopEntries::append(model, "Alpha", "alpha.desktop", Cat::Others);
     CategorizedSortProxyModel proxy(&model);
     QSignalSpy changed(&proxy, &CategorizedSortProxyModel::categoryTypeChanged);
 
@@ -113,7 +120,7 @@ void TestCategorizedSortProxyModel::categoryTypeSwitch()
     QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::KYXCategory);
     QCOMPARE(proxy.sortRoleName(), "display");
     QCOMPARE(proxy.sortColumn(), -1);
-    QCOMPARE(Fixture::ids(proxy), "zed.desktop alpha.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zed.desktop alpha.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     QCOMPARE(changed.count(), 1);
@@ -121,28 +128,28 @@ void TestCategorizedSortProxyModel::categoryTypeSwitch()
     QCOMPARE(proxy.sortRoleName(), "transliterated");
     QCOMPARE(proxy.sortColumn(), 0);
     QCOMPARE(proxy.sortOrder(), Qt::AscendingOrder);
-    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "alpha.desktop zed.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "alpha.desktop zed.desktop");
 
     // Through the property, as the scene sets it.
     QVERIFY(proxy.setProperty("categoryType", int(CategorizedSortProxyModel::KYXCategory)));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(proxy.property("sortRoleName").toString(), "category");
-    QCOMPARE(Fixture::ids(proxy), "zed.desktop alpha.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "zed.desktop alpha.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     QCOMPARE(changed.count(), 3);
-    QCOMPARE(Fixture::ids(proxy), "alpha.desktop zed.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "alpha.desktop zed.desktop");
 }
 
 void TestCategorizedSortProxyModel::unknownCategoryType()
 {
     AppsModel model;
-    Fixture::append(model, "b", "b.desktop", Cat::Internet);
-    Fixture::append(model, "a", "a.desktop", Cat::Others);
+    DesktopEntries::append(model, "b", "b.desktop", Cat::Internet);
+    DesktopEntries::append(model, "a", "a.desktop", Cat::Others);
     CategorizedSortProxyModel proxy(&model);
     QSignalSpy changed(&proxy, &CategorizedSortProxyModel::categoryTypeChanged);
 
@@ -151,14 +158,14 @@ void TestCategorizedSortProxyModel::unknownCategoryType()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(proxy.sortRoleName(), "display");
     QCOMPARE(proxy.sortColumn(), 0);
-    QCOMPARE(Fixture::ids(proxy), "a.desktop b.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "a.desktop b.desktop");
 
     proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
     QCOMPARE(changed.count(), 1);
     proxy.setCategoryType(CategorizedSortProxyModel::CategoryType(-1));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(proxy.categoryType(), CategorizedSortProxyModel::KYXCategory);
-    QCOMPARE(Fixture::ids(proxy), "b.desktop a.desktop");
+    QCOMPARE(DesktopEntries::ids(proxy), "b.desktop a.desktop");
 }
 
 void TestCategorizedSortProxyModel::sections_data()
@@ -177,7 +184,7 @@ void TestCategorizedSortProxyModel::sections()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     AppsModel model;
-    Fixture::fill(model, {"Zebra", "écran", "微信", "网易云音乐", "7-Zip", "", "(Beta) Tool", "wps", "Alpha", "alpha"});
+    DesktopEntries::fill(model, {"Zebra", "écran", "微信", "网易云音乐", "7-Zip", "", "(Beta) Tool", "wps", "Alpha", "alpha"});
     CategorizedSortProxyModel proxy(&model);
     proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
     proxy.setFilterRegularExpression(pattern);
@@ -188,59 +195,105 @@ void TestCategorizedSortProxyModel::sections()
     QCOMPARE(sections, want);
 }
 
-void TestCategorizedSortProxyModel::followsSource()
-{
+namespace {
+// Rows given as "name:id:category" items, shown alphabetically and filtered by "i".
+struct Followed {
     AppsModel model;
-    Fixture::append(model, "微信", "wechat.desktop", Cat::Chat);
-    Fixture::append(model, "Files", "files.desktop", Cat::System);
-    Fixture::append(model, "7-Zip", "zip.desktop", Cat::System);
-    CategorizedSortProxyModel proxy(&model);
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    proxy.setFilterRegularExpression(QStringLiteral("i"));
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop files.desktop wechat.desktop");
+    CategorizedSortProxyModel proxy { &model };
+    QAbstractItemModelTester tester { &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest };
+    std::unique_ptr<ModelSignals> emitted;
 
-    Fixture::append(model, "Archive", "archive.desktop", Cat::System);
-    Fixture::append(model, "Terminal", "terminal.desktop", Cat::System);
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    Followed(const QList<std::tuple<QString, QString, Cat>> &rows, const QString &filter = QStringLiteral("i"))
+    {
+        for (const auto &[name, id, category] : rows)
+            DesktopEntries::append(model, name, id, category);
+        proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+        proxy.setFilterRegularExpression(filter);
+        emitted = std::make_unique<ModelSignals>(&proxy);
+    }
+    AppItem *item(const char *id) { return model.itemFromDesktopId(QString::fromLatin1(id)); }
+};
+} // namespace
 
-    // A rename moves the row to its new section.
-    model.itemFromDesktopId("files.desktop")->setDisplayName("浏览器");
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
-    model.itemFromDesktopId("files.desktop")->setDisplayName("Xfiles");
-    QCOMPARE(Fixture::ids(proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
-    model.removeRow(model.itemFromDesktopId("zip.desktop")->row());
-    QCOMPARE(Fixture::ids(proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
+void TestCategorizedSortProxyModel::appendedRowsTakeTheirPlaces()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Files", "files.desktop", Cat::System },
+                 { "7-Zip", "zip.desktop", Cat::System } });
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop files.desktop wechat.desktop");
+    DesktopEntries::append(f.model, "Archive", "archive.desktop", Cat::System);
+    DesktopEntries::append(f.model, "Terminal", "terminal.desktop", Cat::System);
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    QCOMPARE(f.emitted->take(), "+1 +3");
+}
 
-    // Inside a category the catalogue's order, not the alphabetical one before.
-    proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
-    QCOMPARE(Fixture::ids(proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
-    model.itemFromDesktopId("terminal.desktop")->setCategory(Cat::Internet);
-    QCOMPARE(Fixture::ids(proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
-    proxy.setFilterRegularExpression(QString());
-    QCOMPARE(proxy.rowCount(), model.rowCount());
+void TestCategorizedSortProxyModel::renameMovesRowToItsSection()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Files", "files.desktop", Cat::System },
+                 { "7-Zip", "zip.desktop", Cat::System }, { "Archive", "archive.desktop", Cat::System },
+                 { "Terminal", "terminal.desktop", Cat::System } });
+    // still between its neighbours: changed in place
+    f.item("files.desktop")->setDisplayName("浏览器");
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop archive.desktop files.desktop terminal.desktop wechat.desktop");
+    QCOMPARE(f.emitted->take(), "~2");
+    f.item("files.desktop")->setDisplayName("Xfiles");
+    QCOMPARE(DesktopEntries::ids(f.proxy), "zip.desktop archive.desktop terminal.desktop wechat.desktop files.desktop");
+    QCOMPARE(f.emitted->take(), "layout ~4");
+}
 
-    // Rows shifted or reordered underneath, then sorted again by name.
-    Fixture::append(model, "Zed", "zed.desktop", Cat::Chat);
+void TestCategorizedSortProxyModel::removedRowLeaves()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Xfiles", "files.desktop", Cat::System },
+                 { "7-Zip", "zip.desktop", Cat::System }, { "Archive", "archive.desktop", Cat::System },
+                 { "Terminal", "terminal.desktop", Cat::System } });
+    f.model.removeRow(f.item("zip.desktop")->row());
+    QCOMPARE(DesktopEntries::ids(f.proxy), "archive.desktop terminal.desktop wechat.desktop files.desktop");
+    QCOMPARE(f.emitted->take(), "-0");
+}
+
+void TestCategorizedSortProxyModel::categoriesKeepTheCatalogueOrder()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Xfiles", "files.desktop", Cat::System },
+                 { "Archive", "archive.desktop", Cat::System }, { "Terminal", "terminal.desktop", Cat::System } });
+    // inside a category the catalogue's order, not the alphabetical one before
+    f.proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    QCOMPARE(DesktopEntries::ids(f.proxy), "wechat.desktop files.desktop archive.desktop terminal.desktop");
+    f.emitted->take();
+    f.item("terminal.desktop")->setCategory(Cat::Internet);
+    QCOMPARE(DesktopEntries::ids(f.proxy), "terminal.desktop wechat.desktop files.desktop archive.desktop");
+    QCOMPARE(f.emitted->take(), "layout ~0");
+    f.proxy.setFilterRegularExpression(QString());
+    QCOMPARE(f.proxy.rowCount(), f.model.rowCount());
+}
+
+void TestCategorizedSortProxyModel::rowsShiftedAndSortedUnderneath()
+{
+    Followed f({ { "微信", "wechat.desktop", Cat::Chat }, { "Xfiles", "files.desktop", Cat::System },
+                 { "Archive", "archive.desktop", Cat::System }, { "Terminal", "terminal.desktop", Cat::Internet } },
+               QString());
+    // shifted while the categories show, then shown by name
+    f.proxy.setCategoryType(CategorizedSortProxyModel::KYXCategory);
+    DesktopEntries::append(f.model, "Zed", "zed.desktop", Cat::Chat);
     auto *first = new AppItem(QStringLiteral("first.desktop"));
     first->setDisplayName(QStringLiteral("Mail"));
-    model.insertRow(0, first);
-    proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
-    QCOMPARE(Fixture::names(proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
-    model.sort(0, Qt::DescendingOrder);
-    model.item(0)->setText(QStringLiteral("Bravo"));
-    QCOMPARE(Fixture::names(proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
-    model.removeRows(0, 3);
-    proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
-    QCOMPARE(Fixture::names(proxy), "Archive|Mail");
-    QStringList sections = proxy.alphabetarySections();
+    f.model.insertRow(0, first);
+    f.proxy.setCategoryType(CategorizedSortProxyModel::Alphabetary);
+    QCOMPARE(DesktopEntries::names(f.proxy), "Archive|Mail|Terminal|微信|Xfiles|Zed");
+    // then sorted again by name
+    f.model.sort(0, Qt::DescendingOrder);
+    f.model.item(0)->setText(QStringLiteral("Bravo"));
+    QCOMPARE(DesktopEntries::names(f.proxy), "Archive|Bravo|Mail|Terminal|Xfiles|Zed");
+    f.emitted->take();
+    f.model.removeRows(0, 3);
+    f.proxy.setFilterRegularExpression(QStringLiteral("^[a-m]"));
+    QCOMPARE(DesktopEntries::names(f.proxy), "Archive|Mail");
+    QStringList sections = f.proxy.alphabetarySections();
     sections.sort();
     QCOMPARE(sections, QStringList({"A", "M"}));
 }
 
 int main(int argc, char *argv[])
 {
-    Fixture::EmptyCatalogue catalogue;
+    DesktopEntries::Environment catalogue;
     QGuiApplication app(argc, argv);
     TestCategorizedSortProxyModel test;
     QTEST_SET_MAIN_SOURCE_PATH

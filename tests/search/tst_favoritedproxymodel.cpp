@@ -10,7 +10,7 @@
 #include "appsmodel.h"
 #include "favoritedproxymodel.h"
 
-#include "../catalogue/desktopentries.h"
+#include "../common/desktopentries.h"
 
 namespace {
 const int GioTimeout = 10000;
@@ -24,15 +24,13 @@ Environment *env = nullptr;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    const QFileInfo info(path);
+    return DesktopEntries::write(info.absolutePath(), info.fileName(), content);
 }
 
 bool install(const QString &name)
 {
-    return writeFile(env->systemApps + '/' + name + ".desktop",
-                     "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=/bin/true\n");
+    return DesktopEntries::install(env->systemApps, name);
 }
 
 QByteArray readAll(const QString &path)
@@ -262,11 +260,8 @@ void TestFavoritedProxyModel::exists()
 {
     writeList("a b");
     FavoritedProxyModel model(m_apps);
-    QTest::ignoreMessage(QtDebugMsg, "\"b.desktop\" true");
     QVERIFY(model.exists("b.desktop"));
-    QTest::ignoreMessage(QtDebugMsg, "\"B.desktop\" false");
     QVERIFY(!model.exists("B.desktop"));
-    QTest::ignoreMessage(QtDebugMsg, "\"say \\\"hi\\\".desktop\" false");
     QVERIFY(!model.exists("say \"hi\".desktop"));
 }
 

@@ -2,7 +2,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "fixturemodel.h"
+#include "../common/desktopentries.h"
+#include "../common/modelsignals.h"
 #include "searchfilterproxymodel.h"
 
 namespace {
@@ -33,7 +34,9 @@ private Q_SLOTS:
     void search_data();
     void search();
     void invalidPatternLogged();
+    void followsSource_data();
     void followsSource();
+    void anotherSource();
     void filledWhileIdle();
 
 private:
@@ -45,7 +48,7 @@ void TestSearchFilterProxyModel::initTestCase()
 {
     m_source = new AppsModel;
     QCOMPARE(m_source->rowCount(), 0);
-    Fixture::fill(*m_source, Names);
+    DesktopEntries::fill(*m_source, Names);
     m_proxy = new SearchFilterProxyModel(m_source);
     new QAbstractItemModelTester(m_proxy, QAbstractItemModelTester::FailureReportingMode::QtTest, m_proxy);
 }
@@ -95,7 +98,7 @@ void TestSearchFilterProxyModel::search()
     if (!QRegularExpression(pattern).isValid())
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^invalid search pattern"));
     m_proxy->setFilterRegularExpression(pattern);
-    QCOMPARE(Fixture::names(*m_proxy), expected);
+    QCOMPARE(DesktopEntries::names(*m_proxy), expected);
 }
 
 void TestSearchFilterProxyModel::invalidPatternLogged()
@@ -109,47 +112,99 @@ void TestSearchFilterProxyModel::invalidPatternLogged()
     QVERIFY(m_proxy->rowCount() > 0);
 }
 
+void TestSearchFilterProxyModel::followsSource_data()
+{
+    // The source's names, the pattern, a change to the source, then the rows
+    // shown and the signals the proxy gave; last the rows a further pattern shows.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("emitted");
+    QTest::addColumn<QString>("nextPattern");
+    QTest::addColumn<QString>("nextShown");
+
+    const QString pattern = QStringLiteral("^f|yinyue");
+    QTest::newRow("renamed into the results through its transliteration")
+        << "Firefox|微信|Files" << pattern << "rename 1 音乐" << "Firefox|音乐|Files" << "+1" << "" << "";
+    QTest::newRow("renamed out of the results")
+        << "音乐|Files|网易云音乐|Terminal" << pattern << "rename 1 Archive" << "音乐|网易云音乐" << "-1" << "" << "";
+    QTest::newRow("a shown row removed")
+        << "Firefox|音乐|Files" << pattern << "remove 0 1" << "音乐|Files" << "-0" << "" << "";
+    QTest::newRow("rows appended, one of them matching")
+        << "音乐|Files" << pattern << "append 网易云音乐|Terminal" << "音乐|Files|网易云音乐" << "+2" << "" << "";
+    // rows shifted or reordered underneath: the next keystroke reads the right names
+    QTest::newRow("a row inserted above")
+        << "音乐|Archive|网易云音乐|Terminal" << pattern << "insert 0 Feed" << "Feed|音乐|网易云音乐" << "+0"
+        << "^f|yinyue|^t" << "Feed|音乐|网易云音乐|Terminal";
+    QTest::newRow("the source sorted")
+        << "Feed|音乐|Archive|网易云音乐|Terminal" << "^f|yinyue|^t" << "sort" << "Feed|Terminal|网易云音乐|音乐"
+        << "layout" << "^f|yinyue|^a" << "Archive|Feed|网易云音乐|音乐";
+    QTest::newRow("rows removed above")
+        << "Archive|Feed|Terminal|网易云音乐|音乐" << "^f|yinyue|^a" << "remove 0 2" << "网易云音乐|音乐" << "-0..1"
+        << "^t|^yin" << "Terminal|音乐";
+}
+
 void TestSearchFilterProxyModel::followsSource()
 {
-    AppsModel source;
-    Fixture::fill(source, {"Firefox", "微信", "Files"});
-    SearchFilterProxyModel proxy(&source);
+    QFETCH(QString, source);
+    QFETCH(QString, pattern);
+    QFETCH(QString, change);
+    AppsModel model;
+    DesktopEntries::fill(model, source.split(u'|'));
+    SearchFilterProxyModel proxy(&model);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue"));
-    QCOMPARE(Fixture::names(proxy), "Firefox|Files");
+    proxy.setFilterRegularExpression(pattern);
+    ModelSignals emitted(&proxy);
 
-    // Renamed in place: now matches through its transliteration.
-    source.item(1)->setData(QStringLiteral("音乐"), Qt::DisplayRole);
-    QCOMPARE(Fixture::names(proxy), "Firefox|音乐|Files");
-    source.removeRow(0);
-    QCOMPARE(Fixture::names(proxy), "音乐|Files");
-    Fixture::append(source, "网易云音乐");
-    Fixture::append(source, "Terminal");
-    QCOMPARE(Fixture::names(proxy), "音乐|Files|网易云音乐");
-    source.item(1)->setData(QStringLiteral("Archive"), Qt::DisplayRole);
-    QCOMPARE(Fixture::names(proxy), "音乐|网易云音乐");
+    const QStringList words = change.split(u' ');
+    const QString &verb = words.at(0);
+    if (verb == u"rename") {
+        model.item(words.at(1).toInt())->setData(words.at(2), Qt::DisplayRole);
+    } else if (verb == u"remove") {
+        model.removeRows(words.at(1).toInt(), words.at(2).toInt());
+    } else if (verb == u"append") {
+        DesktopEntries::fill(model, words.at(1).split(u'|'));
+    } else if (verb == u"insert") {
+        auto *item = new AppItem(QStringLiteral("inserted.desktop"));
+        item->setDisplayName(words.at(2));
+        model.insertRow(words.at(1).toInt(), item);
+    } else {
+        QCOMPARE(verb, u"sort");
+        model.sort(0);
+    }
+    QTEST(DesktopEntries::names(proxy), "shown");
+    QTEST(emitted.take(), "emitted");
 
-    // Rows shifted or reordered underneath: the next keystroke reads the right names.
-    auto *first = new AppItem(QStringLiteral("first.desktop"));
-    first->setDisplayName(QStringLiteral("Feed"));
-    source.insertRow(0, first);
-    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^t"));
-    QCOMPARE(Fixture::names(proxy), "Feed|音乐|网易云音乐|Terminal");
-    source.sort(0);
-    proxy.setFilterRegularExpression(QStringLiteral("^f|yinyue|^a"));
-    QCOMPARE(Fixture::names(proxy), "Archive|Feed|网易云音乐|音乐");
-    source.removeRows(0, 2);
+    QFETCH(QString, nextPattern);
+    if (!nextPattern.isEmpty()) {
+        proxy.setFilterRegularExpression(nextPattern);
+        QTEST(DesktopEntries::names(proxy), "nextShown");
+    }
+}
+
+void TestSearchFilterProxyModel::anotherSource()
+{
+    AppsModel first;
+    DesktopEntries::fill(first, {"Terminal", "网易云音乐", "音乐"});
+    SearchFilterProxyModel proxy(&first);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setFilterRegularExpression(QStringLiteral("^t|^yin"));
-    QCOMPARE(Fixture::names(proxy), "Terminal|音乐");
-    // Another source of as many rows.
+    // another source of as many rows
     AppsModel other;
-    Fixture::fill(other, {"Tree", "Fish", "Yinyang"});
+    DesktopEntries::fill(other, {"Tree", "Fish", "Yinyang"});
+    ModelSignals emitted(&proxy);
     proxy.setSourceModel(&other);
-    QCOMPARE(Fixture::names(proxy), "Tree|Yinyang");
+    QCOMPARE(DesktopEntries::names(proxy), "Tree|Yinyang");
+    QCOMPARE(emitted.take(), "reset");
     other.item(0)->setText(QStringLiteral("Oak"));
-    QCOMPARE(Fixture::names(proxy), "Yinyang");
-    source.item(1)->setText(QStringLiteral("Tent"));
-    QCOMPARE(Fixture::names(proxy), "Yinyang");
+    QCOMPARE(DesktopEntries::names(proxy), "Yinyang");
+    QCOMPARE(emitted.take(), "-0");
+    // the first source is no longer followed
+    first.item(1)->setText(QStringLiteral("Tent"));
+    first.item(0)->setText(QStringLiteral("Yin"));
+    QCOMPARE(DesktopEntries::names(proxy), "Yinyang");
+    QCOMPARE(emitted.take(), "");
 }
 
 // Results of a few patterns, each against a proxy made afresh on the same rows.
@@ -160,7 +215,7 @@ static QString resultsAndFresh(SearchFilterProxyModel &proxy, AppsModel &source)
         proxy.setFilterRegularExpression(QString::fromUtf8(pattern));
         SearchFilterProxyModel fresh(&source);
         fresh.setFilterRegularExpression(QString::fromUtf8(pattern));
-        out << Fixture::names(proxy) + QStringLiteral(" = ") + Fixture::names(fresh);
+        out << DesktopEntries::names(proxy) + QStringLiteral(" = ") + DesktopEntries::names(fresh);
         proxy.setFilterRegularExpression(QString());
     }
     return out.join(QLatin1Char('\n'));
@@ -169,7 +224,7 @@ static QString resultsAndFresh(SearchFilterProxyModel &proxy, AppsModel &source)
 void TestSearchFilterProxyModel::filledWhileIdle()
 {
     AppsModel source;
-    Fixture::fill(source, Names);
+    DesktopEntries::fill(source, Names);
     SearchFilterProxyModel proxy(&source);
     // Read before anyone types.
     QTRY_VERIFY(proxy.isTextCacheFilled());
@@ -194,7 +249,7 @@ void TestSearchFilterProxyModel::filledWhileIdle()
     source.removeRows(2, 3);
     QVERIFY(proxy.isTextCacheFilled());
     check();
-    Fixture::append(source, "长图工具");
+    DesktopEntries::append(source, "长图工具");
     source.item(0)->setData(QStringLiteral("wallet-icon"), AppItem::IconNameRole);
     QTRY_VERIFY(proxy.isTextCacheFilled());
     check();
@@ -202,7 +257,7 @@ void TestSearchFilterProxyModel::filledWhileIdle()
 
 int main(int argc, char *argv[])
 {
-    Fixture::EmptyCatalogue catalogue;
+    DesktopEntries::Environment catalogue;
     QGuiApplication app(argc, argv);
     TestSearchFilterProxyModel test;
     QTEST_SET_MAIN_SOURCE_PATH

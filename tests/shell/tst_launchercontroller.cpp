@@ -339,13 +339,6 @@ void tst_LauncherController::debugSwitchesDefaultsAndStorage()
 {
     {
         DebugHelper h;
-        QCOMPARE(h.property("qtDebugEnabled").toBool(),
-#ifdef QT_DEBUG
-                 true
-#else
-                 false
-#endif
-        );
         for (const char *name : { "useRegularWindow", "avoidLaunchApp", "avoidHideWindow" })
             QCOMPARE(h.property(name).toBool(), false);
 

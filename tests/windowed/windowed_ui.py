@@ -10,19 +10,23 @@ temporary XDG directories.'''
 import argparse
 import configparser
 import os
-import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, launcher_call,  # noqa: E402
-                       launcher_visible, run, terminate_all, wait_for)
+import desktopentries  # noqa: E402
+import uisession  # noqa: E402
+from uisession import (Failure, bus_has, gdbus_call, hold, launcher_call, launcher_visible, region_digest,  # noqa: E402
+                       require_tools, run, wait_for, wait_settled)
+import atspitree as at  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOCK = ('org.tavrin.kyx.daemon.Dock1', '/org/tavrin/kyx/daemon/Dock1', 'org.tavrin.kyx.daemon.Dock1')
 AM_SERVICE = 'org.desktopspec.ApplicationManager1'
 FRAME_W, FRAME_H = 680, 500
+BLANK = uisession.blank_digest(FRAME_W, FRAME_H)
+# the frame's guard against a stale loss of activation runs 1 s from its showing
+STALE_GUARD = 1.5
 
 # desktop id, name, icon, categories
 APPS = [
@@ -58,66 +62,29 @@ def log(*args):
     print('[windowed-ui]', *args, flush=True)
 
 
-def hold(predicate, what, duration=0.8, interval=0.1):
-    '''The predicate stays true for the whole duration.'''
-    deadline = time.monotonic() + duration
-    while time.monotonic() < deadline:
-        if not predicate():
-            raise Failure('no longer true: ' + what)
-        time.sleep(interval)
-
-
 def object_path(desktop_id):
     stem = desktop_id[:-len('.desktop')]
     return '/org/desktopspec/ApplicationManager1/' + ''.join(
         c if c.isascii() and c.isalnum() else '_%x' % ord(c) for c in stem)
 
 
-class Session:
+class Session(uisession.Session):
     def __init__(self, args):
-        self.args = args
-        self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
+        super().__init__(args.binary, log)
         self.stamps = os.path.join(self.top, 'stamps')
         self.shots = args.shots
-        self.procs = []
-        self.launcher = None
-        self.display = None
-        self.env = dict(os.environ)
 
     # -- fixture --------------------------------------------------------------
 
     def write_fixture(self):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
         os.makedirs(self.stamps, exist_ok=True)
-        for desktop_id, name, icon, categories in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\n' % name)
-                f.write('Exec=/usr/bin/touch %s/launched-%s\n' % (self.stamps, desktop_id))
-                f.write('Icon=%s\n' % (icon if icon else DATA_URL_ICON))
-                f.write('Categories=%s\n' % categories)
-        # the icon themes of the system, which the sealed XDG dirs hide
-        icons = os.path.join(os.environ['XDG_DATA_HOME'], 'icons')
-        if not os.path.exists(icons):
-            os.symlink('/usr/share/icons', icons)
+        desktopentries.install({
+            desktop_id: desktopentries.entry(name, '/usr/bin/touch %s/launched-%s' % (self.stamps, desktop_id),
+                                             icon or DATA_URL_ICON, categories)
+            for desktop_id, name, icon, categories in APPS})
+        desktopentries.link_icon_themes()
 
     # -- processes ------------------------------------------------------------
-
-    def start_x(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '1920x1080x24',
-                                 '-nolisten', 'tcp'], pass_fds=(write_fd,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.procs.append(xvfb)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb did not start')
-        self.display = ':' + number
-        self.env['DISPLAY'] = self.display
-        os.environ['DISPLAY'] = self.display
-        log('X display', self.display)
 
     def start_standin(self, template, parameters=None):
         # ours by file name, dbusmock's own by template name
@@ -127,35 +94,7 @@ class Session:
         if parameters:
             import json
             cmd += ['-p', json.dumps(parameters)]
-        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.procs.append(proc)
-        return proc
-
-    def bus_has(self, name):
-        out = gdbus_call('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                         'org.freedesktop.DBus.NameHasOwner', name, check=False)
-        return out.startswith('(true')
-
-    def start_launcher(self, extra_env=None):
-        env = dict(self.env)
-        env['QT_QPA_PLATFORM'] = 'xcb'
-        # the generic platform theme then picks the full icon theme
-        env['GNOME_DESKTOP_SESSION_ID'] = 'this-is-deprecated'
-        env.update(extra_env or {})
-        log_path = os.path.join(self.top, 'launcher-%d.log' % len(self.procs))
-        self.launcher_log = open(log_path, 'w')
-        self.launcher = subprocess.Popen([self.args.binary], env=env, stdout=self.launcher_log,
-                                         stderr=subprocess.STDOUT)
-        self.procs.append(self.launcher)
-        wait_for(lambda: self.bus_has(LAUNCHER[0]), 'the launcher on the bus', timeout=30)
-
-    def stop_launcher(self):
-        exit_launcher(self.launcher)
-        wait_for(lambda: not self.bus_has(LAUNCHER[0]), 'the launcher to leave the bus')
-        self.launcher = None
-
-    def cleanup(self):
-        terminate_all(self.procs)
+        return self.start(cmd)
 
     # -- the launcher's state ---------------------------------------------------
 
@@ -184,10 +123,30 @@ class Session:
             g = self.window_geometry()
             return g if g and (where is None or (g[1], g[2]) == where) else None
         wid, x, y = wait_for(placed, 'the windowed frame at %s' % (where,))
+        self.shown_at = time.monotonic()
         self.wid, self.wx, self.wy = wid, x, y
-        # let it paint before anyone looks at it
-        time.sleep(0.6)
+        # mapped is not yet painted: wait until the frame shows something and holds still
+        self.settle(changed_from=BLANK)
         return x, y
+
+    def wait_focused(self):
+        '''The frame has the keyboard, and the stale-deactivation guard of its
+        showing has run out: for a second after it is shown, the frame ignores
+        a loss of activation unless it was activated anew, and shown again
+        without a window manager it stays active throughout. Nothing outside
+        tells when that timer ends, so this waits past it.'''
+        wait_for(lambda: run('xdotool', 'getwindowfocus', check=False) == self.wid, 'the frame to take the focus')
+        time.sleep(max(0.0, self.shown_at + STALE_GUARD - time.monotonic()))
+
+    def region(self):
+        return self.wx, self.wy, FRAME_W, FRAME_H
+
+    def digest(self):
+        return region_digest(*self.region())
+
+    def settle(self, changed_from=None, what='the frame to settle'):
+        '''The frame's digest once it has stopped changing (and differs from changed_from).'''
+        return wait_settled(self.region(), what, changed_from=changed_from)
 
     def launched_by_manager(self, desktop_id):
         out = gdbus_call(AM_SERVICE, object_path(desktop_id), 'org.freedesktop.DBus.Mock.GetCalls',
@@ -224,30 +183,32 @@ class Session:
     # -- input and pictures -------------------------------------------------------
 
     def click(self, x, y, button=1):
-        run('xdotool', 'mousemove', '--sync', str(self.wx + x), str(self.wy + y))
-        time.sleep(0.15)
-        run('xdotool', 'click', str(button))
-        time.sleep(0.3)
+        '''A click at window coordinates.'''
+        uisession.click(self.wx + x, self.wy + y, button)
 
-    def key(self, *keys):
-        for k in keys:
-            run('xdotool', 'key', '--clearmodifiers', k)
-            time.sleep(0.15)
-        time.sleep(0.3)
+    def act(self, action, *args, **kwargs):
+        '''Does what changes the frame and waits until the change has been drawn.'''
+        before = self.digest()
+        action(*args, **kwargs)
+        return self.settle(changed_from=before, what='the frame to change after ' + action.__name__)
 
-    def type_text(self, text):
-        run('xdotool', 'type', '--delay', '80', text)
-        time.sleep(0.4)
+    def open_menu(self, x, y):
+        '''A right click at window coordinates; returns once the menu is drawn.'''
+        self.click(x, y, button=3)
+        wait_for(lambda: at.find(at.app(), 'menu item'), 'the menu to open')
+        self.settle(what='the menu to open')
+
+    def menu_item(self, name):
+        '''Clicks the context menu's entry of that name, once the menu shows it.'''
+        at.click_item('menu item', name)
+        wait_for(lambda: at.find(at.app(), 'menu item') is None, 'the menu to close after ' + name)
 
     def shot(self, name):
         if not self.shots:
             return
-        os.makedirs(self.shots, exist_ok=True)
-        full = os.path.join(self.top, 'root.png')
-        run('import', '-window', 'root', full)
-        x, y = max(0, self.wx - 10), max(0, self.wy - 10)
-        run('convert', full, '-crop', '%dx%d+%d+%d' % (FRAME_W + 20, FRAME_H + 20, x, y), '+repage',
-            os.path.join(self.shots, name + '.png'))
+        x, y = self.wx - 10, self.wy - 10
+        uisession.shot(os.path.join(self.shots, name + '.png'), crop=(x, y, FRAME_W + 20, FRAME_H + 20),
+                       settle=self.region())
         log('screenshot', name)
 
     def row_y(self, headings, rows):
@@ -258,7 +219,7 @@ class Session:
 def scenario_full(s, prefix):
     s.start_standin('dock.py', {'position': 2, 'rect': [0, 1040, 1920, 40], 'margin': 10})
     manager = s.start_standin('appmanager.py', {'apps': [a[0] for a in APPS]})
-    wait_for(lambda: s.bus_has(DOCK[0]) and s.bus_has(AM_SERVICE), 'the stand-ins')
+    wait_for(lambda: bus_has(DOCK[0]) and bus_has(AM_SERVICE), 'the stand-ins')
     s.start_launcher()
     if s.visible():
         raise Failure('the launcher must start hidden')
@@ -269,7 +230,7 @@ def scenario_full(s, prefix):
     s.shot(prefix + '01-shown')
 
     log('typing a letter anywhere searches')
-    s.type_text('z')
+    s.act(uisession.type_text, 'z')
     s.shot(prefix + '02-search')
     # only "Zebra Notes" is left: heading Z, then its row
     s.click(LIST_X, s.row_y(1, 0))
@@ -278,26 +239,24 @@ def scenario_full(s, prefix):
 
     log('a letter on the focused list jumps to its section')
     s.show()
-    s.key('Tab')
-    s.key('k')
+    uisession.key('Tab', 'k')
     s.shot(prefix + '03-letter-jump')
-    s.key('Return')
+    uisession.key('Return')
     wait_for(lambda: s.launched_by_manager('kitepainter.desktop') == 1, 'Kite Painter launched')
     wait_for(lambda: not s.visible(), 'the launcher to hide')
 
     log('a heading opens the letter page with the present letters only')
     s.show()
-    s.click(LIST_X, LIST_TOP + HEADING_H // 2)
-    time.sleep(0.5)
+    s.act(s.click, LIST_X, LIST_TOP + HEADING_H // 2)
     s.shot(prefix + '04-letter-page')
     # letter cells of 42 from (256, 103): "Q" absent, "D" present
     s.click(256 + 2 * 42 + 21, 103 + 4 * 42 + 21)
     s.click(LIST_X, LIST_TOP + HEADING_H + ROW_H // 2)
-    # still on the letter page: the click did not reach the list's "2048"
+    # events are taken in order: once "D" has been drawn, the two clicks before it were handled
+    s.act(s.click, 256 + 1 * 42 + 21, 103 + 1 * 42 + 21)
+    # the absent letter kept the letter page, so the click did not reach the list's "2048"
     if s.launched_by_manager('game2048.desktop') or not s.visible():
         raise Failure('an absent letter must not be clickable')
-    s.click(256 + 1 * 42 + 21, 103 + 1 * 42 + 21)
-    time.sleep(0.5)
     s.shot(prefix + '05-after-letter')
     # the first application of the letter sits 35 below the list's top
     s.click(LIST_X, LIST_TOP + HEADING_H + ROW_H // 2)
@@ -308,29 +267,23 @@ def scenario_full(s, prefix):
     s.show()
     before = s.favorites()
     # "#", "2048", "B", "Browser"
-    s.click(LIST_X, s.row_y(2, 1), button=3)
-    time.sleep(0.6)
+    s.open_menu(LIST_X, s.row_y(2, 1))
     s.shot(prefix + '06-menu')
-    # menu padding 6, "Open" 32, separator 9, then the favourite entry
-    s.click(LIST_X + 40, s.row_y(2, 1) + 6 + 32 + 9 + 16)
+    s.menu_item('Add to favorites')
     wait_for(lambda: (s.favorites() or []).count('browser.desktop') == 1, 'browser.desktop in favorited.ini')
     if before is not None and before == s.favorites():
         raise Failure('favorites unchanged')
-    time.sleep(0.4)
     s.shot(prefix + '07-favorite-added')
     # the new favourite is the fourth cell of the grid; its menu pins it first
     grid_x0 = 46 + 5 + 220 + 5
     cell = (FRAME_W - 10 - grid_x0) // 4
-    s.click(grid_x0 + 3 * cell + cell // 2, 10 + cell // 2, button=3)
-    time.sleep(0.6)
+    s.open_menu(grid_x0 + 3 * cell + cell // 2, 10 + cell // 2)
     s.shot(prefix + '08-favorite-menu')
     if not s.visible():
         raise Failure('a right click on a favourite must not hide the launcher')
-    # the menu is kept inside the window, so it ends near its right edge:
-    # "Open", separator, "Pin to Top"
-    s.click(FRAME_W - 80, 10 + cell // 2 + 6 + 32 + 9 + 16)
+    s.menu_item('Pin to Top')
     wait_for(lambda: (s.favorites() or [''])[0] == 'browser.desktop', 'browser.desktop pinned first')
-    time.sleep(0.4)
+    s.settle(what='the favourites to reorder')
     s.click(grid_x0 + cell // 2, 10 + cell // 2)
     wait_for(lambda: s.launched_by_manager('browser.desktop') == 1, 'Browser launched from favourites')
     wait_for(lambda: not s.visible(), 'the launcher to hide')
@@ -338,34 +291,26 @@ def scenario_full(s, prefix):
     log('the menu sends to the desktop, the dock and startup, and takes back')
     s.show()
     row = s.row_y(2, 1)
-    # entries below "Open" and its separator: favourite, desktop, dock, separator, startup
-    desktop_y = row + 6 + 32 + 9 + 32 + 16
-    dock_y = desktop_y + 32
-    startup_y = dock_y + 32 + 9
-    s.click(LIST_X, row, button=3)
-    time.sleep(0.6)
-    s.click(LIST_X + 40, desktop_y)
+    s.open_menu(LIST_X, row)
+    s.menu_item('Send to desktop')
     wait_for(lambda: s.calls('browser.desktop', 'SendToDesktop') == 1, 'SendToDesktop')
-    for state in ('browser.desktop', None):
-        s.click(LIST_X, row, button=3)
-        time.sleep(0.6)
-        s.click(LIST_X + 40, dock_y)
+    for entry, state in (('Send to dock', 'browser.desktop'), ('Remove from dock', None)):
+        s.open_menu(LIST_X, row)
+        s.menu_item(entry)
         wait_for(lambda: (state in s.docked()) if state else ('.desktop' not in s.docked()),
                  'docked apps %s' % (state or 'empty'))
-    for state in ('true', 'false'):
-        s.click(LIST_X, row, button=3)
-        time.sleep(0.6)
-        s.click(LIST_X + 40, startup_y)
+    for entry, state in (('Add to startup', 'true'), ('Remove from startup', 'false')):
+        s.open_menu(LIST_X, row)
+        s.menu_item(entry)
         wait_for(lambda: state in s.app_property('browser.desktop', 'AutoStart'), 'autostart ' + state)
     if not s.visible():
         raise Failure('these entries do not hide the launcher')
 
     log('by category: headings name the categories and open nothing')
-    s.click(18, 66)
-    time.sleep(0.4)
+    s.act(s.click, 18, 66)
     s.shot(prefix + '09-by-category')
+    # the heading's click is handled before the row's: had it opened a page, the row would not launch
     s.click(LIST_X, LIST_TOP + HEADING_H // 2)
-    time.sleep(0.4)
     # still the list: its first row, in Internet, launches (which of the two
     # comes first is the order the entries were read in)
     s.click(LIST_X, s.row_y(1, 0))
@@ -374,41 +319,42 @@ def scenario_full(s, prefix):
     wait_for(lambda: not s.visible(), 'the launcher to hide')
     s.show()
     s.click(18, 104)
-    s.key('Escape')
+    uisession.key('Escape')
     wait_for(lambda: not s.visible(), 'Escape to hide')
 
     log('Escape hides')
     s.show()
-    s.key('Escape')
+    uisession.key('Escape')
     wait_for(lambda: not s.visible(), 'Escape to hide')
 
     log('losing activation hides; a toggle right after it is swallowed by the guard')
     s.show()
-    other = subprocess.Popen(['xmessage', '-geometry', '300x80+1500+100', 'elsewhere'],
-                             env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    s.procs.append(other)
-    other_wid = wait_for(lambda: run('xdotool', 'search', '--name', '^xmessage$', check=False).split(),
-                         'the other window')[0]
-    time.sleep(0.3)
+    s.start(['xmessage', '-geometry', '300x80+1500+100', 'elsewhere'])
+    # mapped, or it cannot take the focus
+    other_wid = wait_for(lambda: run('xdotool', 'search', '--onlyvisible', '--name', '^xmessage$',
+                                     check=False).split(), 'the other window')[0]
+    s.wait_focused()
     run('xdotool', 'windowfocus', '--sync', other_wid)
     wait_for(lambda: not s.visible(), 'focus loss to hide')
-    # past the guard of that hide
-    time.sleep(0.7)
-    s.show()
+    # Show is not guarded, unlike Toggle, so it need not wait for that hide's guard to end
+    launcher_call('Show')
+    wait_for(s.visible, 'the launcher to show')
+    s.wait_window()
+    s.wait_focused()
     run('xdotool', 'windowfocus', '--sync', other_wid)
     s.toggle()
     hold(lambda: not s.visible(), 'hidden while the guard runs')
     # the swallowed toggle stopped the guard: the next one shows
     s.show()
-    s.key('Escape')
+    uisession.key('Escape')
     wait_for(lambda: not s.visible(), 'Escape to hide')
 
     log('without an application manager the launch goes through GIO')
     manager.terminate()
     manager.wait(5)
-    wait_for(lambda: not s.bus_has(AM_SERVICE), 'the application manager to leave')
+    wait_for(lambda: not bus_has(AM_SERVICE), 'the application manager to leave')
     s.show()
-    s.type_text('z')
+    s.act(uisession.type_text, 'z')
     s.click(LIST_X, s.row_y(1, 0))
     wait_for(lambda: s.launched_by_gio('zebranotes.desktop'), 'Zebra Notes launched through GIO')
     wait_for(lambda: not s.visible(), 'the launcher to hide')
@@ -425,14 +371,14 @@ def scenario_debug(s):
     '''"avoidLaunchApp" in debug.ini: a click posts a notification and launches nothing.'''
     notifications = ('org.freedesktop.Notifications', '/org/freedesktop/Notifications')
     s.start_standin('notification_daemon')
-    wait_for(lambda: s.bus_has(notifications[0]), 'the notification stand-in')
+    wait_for(lambda: bus_has(notifications[0]), 'the notification stand-in')
     os.makedirs(os.path.dirname(s.config_path('debug.ini')), exist_ok=True)
     with open(s.config_path('debug.ini'), 'w') as f:
         f.write('[General]\navoidLaunchApp=true\n')
     try:
         s.start_launcher()
         s.show()
-        s.type_text('dev')
+        s.act(uisession.type_text, 'dev')
         s.click(LIST_X, s.row_y(1, 0))
         wait_for(lambda: not s.visible(), 'the launcher to hide without launching')
 
@@ -442,9 +388,8 @@ def scenario_debug(s):
             return ("'kyx-startgrid (debug)'" in out and "'dialog-warning'" in out
                     and "clicked devstudio.desktop but won't attempt to launch it cause it's debug mode" in out)
         wait_for(notified, 'the debug notification')
-        time.sleep(0.5)
-        if s.launched_by_gio('devstudio.desktop'):
-            raise Failure('launched in spite of avoidLaunchApp')
+        hold(lambda: not s.launched_by_gio('devstudio.desktop'), 'nothing launched in spite of avoidLaunchApp',
+             duration=0.5)
         s.stop_launcher()
     finally:
         os.remove(s.config_path('debug.ini'))
@@ -452,27 +397,26 @@ def scenario_debug(s):
 
 def scenario_look(s, prefix, extra_env):
     '''The main states again, for the look in another palette or language.'''
-    if not s.bus_has(DOCK[0]):
+    if not bus_has(DOCK[0]):
         s.start_standin('dock.py', {'position': 2, 'rect': [0, 1040, 1920, 40], 'margin': 10})
-        wait_for(lambda: s.bus_has(DOCK[0]), 'the dock stand-in')
+        wait_for(lambda: bus_has(DOCK[0]), 'the dock stand-in')
     gdbus_call(DOCK[0], DOCK[1], DOCK[2] + '.MoveTo', '2', '0', '1040', '1920', '40')
-    s.start_launcher(extra_env)
+    s.start_launcher(extra_env=extra_env)
     s.show()
     s.wait_window((0, 1040 - FRAME_H - 10))
     s.shot(prefix + '01-shown')
-    s.click(LIST_X, s.row_y(2, 1), button=3)
-    time.sleep(0.6)
+    s.open_menu(LIST_X, s.row_y(2, 1))
     s.shot(prefix + '02-menu')
-    s.key('Escape')
+    uisession.key('Escape')
+    wait_for(lambda: at.find(at.app(), 'menu item') is None, 'Escape to close the menu')
     if not s.visible():
         raise Failure('Escape in the menu closes only the menu')
-    s.click(LIST_X, LIST_TOP + HEADING_H // 2)
-    time.sleep(0.5)
+    s.act(s.click, LIST_X, LIST_TOP + HEADING_H // 2)
     s.shot(prefix + '03-letter-page')
-    s.key('Escape')
+    uisession.key('Escape')
     wait_for(lambda: not s.visible(), 'Escape to hide')
     s.show()
-    s.type_text('zz')
+    s.act(uisession.type_text, 'zz')
     s.shot(prefix + '04-no-result')
     s.stop_launcher()
 
@@ -483,14 +427,12 @@ def main():
     parser.add_argument('--shots', default='')
     parser.add_argument('--looks', action='store_true', help='also the dark palette and Chinese')
     args = parser.parse_args()
-    for tool in ('Xvfb', 'xdotool', 'gdbus', 'import', 'xmessage'):
-        if not shutil.which(tool):
-            log('missing tool', tool)
-            return 1
     s = Session(args)
     try:
+        require_tools('Xvfb', 'xdotool', 'gdbus', 'import', 'xmessage', '/usr/libexec/at-spi-bus-launcher')
         s.write_fixture()
         s.start_x()
+        s.start_accessibility_bus()
         scenario_full(s, 'light-')
         scenario_debug(s)
         if args.looks:
@@ -499,14 +441,10 @@ def main():
                                      'LANGUAGE': 'zh_CN'})
     except Failure as e:
         log('FAIL:', e)
-        if getattr(s, 'launcher_log', None):
-            s.launcher_log.flush()
-            with open(s.launcher_log.name, encoding='utf-8', errors='replace') as f:
-                lines = [l for l in f if 'Warning' in l or 'Critical' in l or 'qml' in l]
-            sys.stdout.write(''.join(lines[-40:]))
+        sys.stdout.write(s.launcher_warnings())
         try:
             s.shot('failure')
-        except Failure:
+        except (Failure, AttributeError):
             pass
         return 1
     finally:

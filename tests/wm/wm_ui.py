@@ -11,16 +11,16 @@ temporary XDG directories.'''
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import (LAUNCHER, Failure, exit_launcher, gdbus_call, run,  # noqa: E402
+import desktopentries  # noqa: E402
+import uisession  # noqa: E402
+from uisession import (SCREEN_H, SCREEN_W, Failure, bus_has, require_tools, run,  # noqa: E402
                        terminate_all, wait_for)
 
-SCREEN_W, SCREEN_H = 1920, 1080
 FRAME_W, FRAME_H = 680, 500
 DESKTOP = 0xff00ff  # a colour the launcher never draws
 DOCK = 0x20a040
@@ -62,50 +62,20 @@ def brightness(value):
     return sum(rgb(value)) / 3
 
 
-class Session:
+class Session(uisession.Session):
     def __init__(self, args):
+        super().__init__(args.binary, log)
         self.args = args
-        self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
-        self.procs = []
-        self.launcher = None
         self.compositor = None
-        self.env = dict(os.environ)
         self.config_dir = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
 
     # -- set-up -------------------------------------------------------------------
 
     def write_fixture(self):
-        apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        os.makedirs(apps_dir, exist_ok=True)
-        for desktop_id, name, icon in APPS:
-            with open(os.path.join(apps_dir, desktop_id), 'w', encoding='utf-8') as f:
-                f.write('[Desktop Entry]\nType=Application\nName=%s\nExec=/bin/true\nIcon=%s\n'
-                        'Categories=Utility;\n' % (name, icon))
-        icons = os.path.join(os.environ['XDG_DATA_HOME'], 'icons')
-        if not os.path.exists(icons):
-            os.symlink('/usr/share/icons', icons)
-        os.makedirs(self.config_dir, exist_ok=True)
-        with open(os.path.join(self.config_dir, 'settings.ini'), 'w') as f:
-            f.write('[General]\ncurrent_frame=FullscreenFrame\n')
-
-    def start(self, cmd, env=None, **kwargs):
-        kwargs.setdefault('stdout', subprocess.DEVNULL)
-        kwargs.setdefault('stderr', subprocess.DEVNULL)
-        proc = subprocess.Popen(cmd, env=env or self.env, **kwargs)
-        self.procs.append(proc)
-        return proc
-
-    def start_x(self):
-        read_fd, write_fd = os.pipe()
-        self.start(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '%dx%dx24' % (SCREEN_W, SCREEN_H),
-                    '-nolisten', 'tcp'], pass_fds=(write_fd,))
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb did not start')
-        self.env['DISPLAY'] = os.environ['DISPLAY'] = ':' + number
-        log('X display', os.environ['DISPLAY'])
+        desktopentries.install({desktop_id: desktopentries.entry(name, icon=icon, categories='Utility;')
+                                for desktop_id, name, icon in APPS})
+        desktopentries.link_icon_themes()
+        desktopentries.write_settings(self.config_dir, 'FullscreenFrame')
 
     def start_panel(self, kind, rect, colour):
         proc = self.start([self.args.xhelper, 'panel', kind] + [str(v) for v in rect] + ['%06x' % colour],
@@ -153,28 +123,13 @@ class Session:
         template = os.path.join(HERE, os.pardir, 'windowed', 'standins', 'dock.py')
         params = '{"position": 2, "rect": [%d, %d, %d, %d], "margin": %d}' % (DOCK_RECT + (DOCK_SPACING,))
         self.start(['/usr/bin/python3', '-m', 'dbusmock', '--session', '-t', template, '-p', params])
-        wait_for(lambda: self.bus_has('org.tavrin.kyx.daemon.Dock1'), 'the dock service')
-
-    def bus_has(self, name):
-        out = gdbus_call('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                         'org.freedesktop.DBus.NameHasOwner', name, check=False)
-        return out.startswith('(true')
-
-    def start_launcher(self):
-        env = dict(self.env)
-        env['QT_QPA_PLATFORM'] = 'xcb'
-        env['GNOME_DESKTOP_SESSION_ID'] = 'this-is-deprecated'
-        self.launcher_log = open(os.path.join(self.top, 'launcher.log'), 'w')
-        self.launcher = self.start([self.args.binary, '--show'], env=env, stdout=self.launcher_log,
-                                   stderr=subprocess.STDOUT)
-        wait_for(lambda: self.bus_has(LAUNCHER[0]), 'the launcher on the bus', timeout=30)
+        wait_for(lambda: bus_has('org.tavrin.kyx.daemon.Dock1'), 'the dock service')
 
     def cleanup(self):
-        exit_launcher(self.launcher)
         for proc in self.procs:
             if proc.stdin:
                 proc.stdin.close()
-        terminate_all(self.procs)
+        super().cleanup()
 
     # -- what is on the screen ------------------------------------------------------
 
@@ -218,15 +173,7 @@ class Session:
         return [int(v, 16) for v in out.splitlines()[0].split()[1:]]
 
     def shot(self, name):
-        os.makedirs(self.args.shots, exist_ok=True)
-        path = os.path.join(self.args.shots, name + '.png')
-        run('import', '-window', 'root', path, timeout=30)
-        log('screenshot', path)
-
-    def click(self, point):
-        run('xdotool', 'mousemove', '--sync', str(point[0]), str(point[1]))
-        time.sleep(0.1)
-        run('xdotool', 'click', '1')
+        log('screenshot', uisession.shot(os.path.join(self.args.shots, name + '.png')))
 
     # -- checks ------------------------------------------------------------------------
 
@@ -260,7 +207,7 @@ class Session:
         before = probe.stdout.readline().split()
         if probe.stdout.readline().strip() != 'ready':
             raise Failure('the probe did not start')
-        self.click(button)
+        uisession.click(*button)
         wait_for(arrived, what + ': the new window', timeout=10)
         wait_for(lambda: not left(), what + ': the old window gone', timeout=10)
         # the frames after the old window went are the ones a gap would show in
@@ -300,7 +247,7 @@ def scenario(s):
     s.start_wm()
     if wm == 'openbox+picom':
         s.start_compositor()
-    s.start_launcher()
+    s.start_launcher('--show')
 
     log('the fullscreen frame covers the dock')
     fs_id = s.check_above_dock(dock_id)
@@ -353,21 +300,15 @@ def main():
     tools = ['Xvfb', 'xdotool', 'xprop', 'xwininfo', 'gdbus', 'import', args.wm.split('+')[0]]
     if 'picom' in args.wm or args.wm == 'openbox':
         tools.append('picom')
-    missing = [t for t in tools if not shutil.which(t)]
-    if missing:
-        log('FAIL: missing tools (scripts/install-deps.sh installs them):', ' '.join(missing))
-        return 1
     s = Session(args)
     try:
+        require_tools(*tools)
         s.write_fixture()
         s.start_x()
         scenario(s)
     except Failure as e:
         log('FAIL:', e)
-        if getattr(s, 'launcher_log', None):
-            s.launcher_log.flush()
-            with open(s.launcher_log.name, encoding='utf-8', errors='replace') as f:
-                sys.stdout.write(''.join(f.readlines()[-30:]))
+        sys.stdout.write(''.join(s.launcher_output().splitlines(True)[-30:]))
         try:
             s.shot('failure')
         except Failure:

@@ -4,7 +4,7 @@ pyatspi from the test's accessibility bus.'''
 import pyatspi
 from gi.repository import GLib
 
-from accesssession import Failure, wait_for
+from uisession import Failure, click, wait_for
 
 
 def launcher_app():
@@ -129,3 +129,24 @@ def dump(acc, depth=0, out=None):
 def app():
     '''The launcher's node, waited for: the registry may briefly list it without.'''
     return wait_for(launcher_app, 'the launcher on the accessibility bus', timeout=5)
+
+
+def centre(acc):
+    '''The middle of the node on the screen.'''
+    x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return x + w // 2, y + h // 2
+
+
+def click_item(role, name, button=1):
+    '''Clicks the middle of the showing node of that role and name, once it is
+    there and in the same place twice in a row (an opening menu may still move).'''
+    node = wait_find(role, name)
+    last = [None]
+
+    def resting():
+        now = centre(node)
+        done = now == last[0]
+        last[0] = now
+        return now if done else None
+    click(*wait_for(resting, '%s %r to come to rest' % (role, name), interval=0.05), button=button)
+    return node

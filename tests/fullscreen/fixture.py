@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""Writes the fixture data directory of the fullscreen tests: 60 desktop
-entries (three pages of 28) with coloured scalable icons in the hicolor theme.
-Run again after changing the table; the output is committed."""
+"""The fixture data directory of the fullscreen tests: 60 desktop entries
+(three pages of 28) with coloured scalable icons in the hicolor theme. The UI
+test writes it into its own data directory; the build writes it for the
+Qt Quick tests, given the directory."""
 import colorsys
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
+import desktopentries  # noqa: E402
 
 APPS = [
     # (id, name, freedesktop categories)
@@ -90,19 +94,18 @@ def hexcolour(h, l, s):
     return "#%02x%02x%02x" % (round(r * 255), round(g * 255), round(b * 255))
 
 
-def main(out):
-    apps = os.path.join(out, "applications")
+def write(out):
     icons = os.path.join(out, "icons", "hicolor", "scalable", "apps")
-    os.makedirs(apps, exist_ok=True)
     os.makedirs(icons, exist_ok=True)
+    entries = {}
     for i, (app_id, name, categories) in enumerate(APPS):
         hue = (i * 0.137) % 1.0
         with open(os.path.join(icons, "fixture-%s.svg" % app_id), "w") as f:
             f.write(SVG.format(light=hexcolour(hue, 0.62, 0.75), dark=hexcolour(hue, 0.38, 0.8),
                                r=10 + (i % 4) * 3, letter=name[0]))
-        with open(os.path.join(apps, "fixture-%s.desktop" % app_id), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=%s\nExec=/bin/true %s\n"
-                    "Icon=fixture-%s\nCategories=%s\n" % (name, app_id, app_id, categories))
+        entries["fixture-%s.desktop" % app_id] = desktopentries.entry(
+            name, "/bin/true " + app_id, "fixture-" + app_id, categories)
+    desktopentries.install(entries, out)
     # hicolor needs its index for the theme lookup to consider the directory
     with open(os.path.join(out, "icons", "hicolor", "index.theme"), "w") as f:
         f.write("[Icon Theme]\nName=Hicolor\nComment=Fallback icon theme\nDirectories=scalable/apps\n\n"
@@ -110,4 +113,4 @@ def main(out):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "data"))
+    write(sys.argv[1])
