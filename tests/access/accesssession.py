@@ -8,6 +8,7 @@ same accessibility bus.
 Run through tests/run-test.sh, which provides the private bus and the
 temporary XDG directories.'''
 
+import argparse
 import json
 import os
 import sys
@@ -161,3 +162,23 @@ class Session(uisession.Session):
             else:
                 path = os.path.join(self.top, name + '.png')
         return uisession.shot(path)
+
+
+def run_script(name, scenario):
+    '''The command line and the frame every access script shares: a session on the
+    given binary, the scenario, and the exit status (0 when it passed).'''
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--binary', required=True)
+    parser.add_argument('--shots', default='')
+    args = parser.parse_args()
+    s = Session(args.binary, args.shots, name)
+    try:
+        require_all_tools()
+        scenario(s)
+    except Failure as e:
+        s.report_failure(e)
+        return 1
+    finally:
+        s.cleanup()
+    log('PASS')
+    return 0

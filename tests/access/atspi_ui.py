@@ -5,13 +5,11 @@ grid cells and folders, the sidebar, the menu and the uninstall dialog; and
 applications launched by the Press action, seen by the stand-in application
 manager.'''
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accesssession import (FOLDER_NAME, Failure, Session, gdbus_call, log, require_all_tools,  # noqa: E402
-                           wait_for)
+from accesssession import FOLDER_NAME, Failure, gdbus_call, log, run_script, wait_for  # noqa: E402
 import atspitree as at  # noqa: E402
 
 DOCK = ('org.tavrin.kyx.daemon.Dock1', '/org/tavrin/kyx/daemon/Dock1', 'org.tavrin.kyx.daemon.Dock1')
@@ -148,32 +146,22 @@ def fullscreen(s):
     wait_for(lambda: not s.visible(), 'the launcher to hide after launching')
 
 
+def scenario(s):
+    s.write_fixture('WindowedFrame')
+    with open(os.path.join(s.config_dir, 'favorited.ini'), 'w') as f:
+        f.write('[General]\nfavorited=acc-terminal.desktop\n')
+    s.start_x()
+    s.start_accessibility_bus()
+    s.start_standins()
+    s.start_launcher()
+    wait_for(at.launcher_app, 'the launcher on the accessibility bus')
+    windowed(s)
+    fullscreen(s)
+    s.stop_launcher()
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--binary', required=True)
-    parser.add_argument('--shots', default='')
-    args = parser.parse_args()
-    s = Session(args.binary, args.shots, 'atspi')
-    try:
-        require_all_tools()
-        s.write_fixture('WindowedFrame')
-        with open(os.path.join(s.config_dir, 'favorited.ini'), 'w') as f:
-            f.write('[General]\nfavorited=acc-terminal.desktop\n')
-        s.start_x()
-        s.start_accessibility_bus()
-        s.start_standins()
-        s.start_launcher()
-        wait_for(at.launcher_app, 'the launcher on the accessibility bus')
-        windowed(s)
-        fullscreen(s)
-        s.stop_launcher()
-    except Failure as e:
-        s.report_failure(e)
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+    return run_script('atspi', scenario)
 
 
 if __name__ == '__main__':

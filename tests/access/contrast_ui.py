@@ -5,13 +5,12 @@ wallpaper, the windowed frame in the light and the dark palette. The text
 colour is the core of the glyphs, the background the pixels right around
 them; WCAG AA asks for 4.5:1. Text boxes are found on the accessibility bus.'''
 
-import argparse
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accesssession import SCREEN_H, Failure, Session, log, require_all_tools, wait_for  # noqa: E402
+from accesssession import Failure, SCREEN_H, log, run_script, wait_for  # noqa: E402
 import atspitree as at  # noqa: E402
 import pyatspi  # noqa: E402
 
@@ -132,28 +131,18 @@ def windowed(s, scheme):
     s.cleanup_standins()
 
 
+def scenario(s):
+    s.write_fixture('FullscreenFrame')
+    s.start_x()
+    s.start_accessibility_bus()
+    fullscreen(s, '#f4f4f4', 'near-white')
+    fullscreen(s, '#0b0b0b', 'near-black')
+    windowed(s, 'light')
+    windowed(s, 'dark')
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--binary', required=True)
-    parser.add_argument('--shots', default='')
-    args = parser.parse_args()
-    s = Session(args.binary, args.shots, 'contrast')
-    try:
-        require_all_tools()
-        s.write_fixture('FullscreenFrame')
-        s.start_x()
-        s.start_accessibility_bus()
-        fullscreen(s, '#f4f4f4', 'near-white')
-        fullscreen(s, '#0b0b0b', 'near-black')
-        windowed(s, 'light')
-        windowed(s, 'dark')
-    except Failure as e:
-        s.report_failure(e)
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+    return run_script('contrast', scenario)
 
 
 if __name__ == '__main__':

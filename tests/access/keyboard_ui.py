@@ -4,12 +4,11 @@ Return, Down into the results, the context menu from the Menu key and
 Shift+F10, the sidebar by Tab, the fullscreen page flip by PageDown, a folder
 opened and renamed. Where the focus is, is read from the accessibility bus.'''
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accesssession import APPS, Failure, Session, gdbus_call, log, require_all_tools, wait_for  # noqa: E402
+from accesssession import APPS, Failure, gdbus_call, log, run_script, wait_for  # noqa: E402
 import atspitree as at  # noqa: E402
 
 DOCK = ('org.tavrin.kyx.daemon.Dock1', '/org/tavrin/kyx/daemon/Dock1', 'org.tavrin.kyx.daemon.Dock1')
@@ -169,29 +168,19 @@ def fullscreen(s):
     s.wait_launched(next(i for i, name, _ in APPS if name == order[1]))
 
 
+def scenario(s):
+    s.write_fixture('WindowedFrame')
+    s.start_x()
+    s.start_accessibility_bus()
+    s.start_standins()
+    s.start_launcher()
+    windowed(s)
+    fullscreen(s)
+    s.stop_launcher()
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--binary', required=True)
-    parser.add_argument('--shots', default='')
-    args = parser.parse_args()
-    s = Session(args.binary, args.shots, 'keyboard')
-    try:
-        require_all_tools()
-        s.write_fixture('WindowedFrame')
-        s.start_x()
-        s.start_accessibility_bus()
-        s.start_standins()
-        s.start_launcher()
-        windowed(s)
-        fullscreen(s)
-        s.stop_launcher()
-    except Failure as e:
-        s.report_failure(e)
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+    return run_script('keyboard', scenario)
 
 
 if __name__ == '__main__':
