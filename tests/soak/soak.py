@@ -24,13 +24,12 @@ import argparse
 import configparser
 import os
 import random
-import subprocess
 import sys
 import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'uitest'))
-from uisession import LAUNCHER, Failure, exit_launcher, run, terminate_all, wait_for  # noqa: E402
+from uisession import LAUNCHER, Failure, Session, run, wait_for  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
 
@@ -157,15 +156,12 @@ class Entries(threading.Thread):
             time.sleep(self.random.uniform(0.2, 1.0))
 
 
-class Soak:
+class Soak(Session):
     def __init__(self, args):
+        super().__init__(args.binary, log)
         self.args = args
-        self.top = os.environ.get('STARTGRID_TEST_TOP') or os.environ['TMPDIR']
         self.config = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
         self.apps_dir = os.path.join(os.environ['XDG_DATA_HOME'], 'applications')
-        self.procs = []
-        self.launcher = None
-        self.env = dict(os.environ)
         self.samples = []
         self.missed_clicks = 0
 
@@ -187,31 +183,9 @@ class Soak:
     def config_path(self, name):
         return os.path.join(self.config, name)
 
-    def start(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0',
-                                 '%dx%dx24' % (SCREEN_W, SCREEN_H), '-nolisten', 'tcp'],
-                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.procs.append(xvfb)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb did not start')
-        self.env['DISPLAY'] = os.environ['DISPLAY'] = ':' + number
-        self.env['QT_QPA_PLATFORM'] = 'xcb'
-        self.launcher_log = open(os.path.join(self.top, 'launcher.log'), 'w')
-        self.launcher = subprocess.Popen([self.args.binary], env=self.env, stdout=self.launcher_log,
-                                         stderr=subprocess.STDOUT)
-        self.procs.append(self.launcher)
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-        def serving():
-            reply = bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
-                                  'NameHasOwner', GLib.Variant('(s)', (LAUNCHER[0],)), None,
-                                  Gio.DBusCallFlags.NONE, 5000, None)
-            return reply.unpack()[0]
-        wait_for(serving, 'the launcher on the bus', timeout=30)
+    def launch(self):
+        self.start_x()
+        self.start_launcher()
 
     # -- the launcher's state ---------------------------------------------------
 
@@ -370,9 +344,8 @@ class Soak:
             wait_for(settled, 'the arrangement to hold the installed applications', timeout=20)
         except Failure:
             raise Failure('item-arrangement.ini holds %s, installed are %s' % (self.arrangement(), sorted(installed)))
-        exit_launcher(self.launcher)
-        if self.launcher.returncode != 0:
-            raise Failure('the launcher ended with %s' % self.launcher.returncode)
+        # Exit must end it with 0 and give up the name before the files are read
+        self.stop_launcher()
         ids = self.arrangement()
         if ids is None or sorted(ids) != sorted(installed):
             raise Failure('item-arrangement.ini after exit holds %s' % ids)
@@ -381,9 +354,6 @@ class Soak:
                 raise Failure('favorited.ini changed')
         log('item-arrangement.ini holds the %d installed applications once each; favorited.ini unchanged'
             % len(installed))
-
-    def cleanup(self):
-        terminate_all(self.procs)
 
 
 def main():
@@ -395,15 +365,13 @@ def main():
     s = Soak(args)
     try:
         s.fixture()
-        s.start()
+        s.launch()
         installed = s.soak()
         s.check_files(installed)
     except Failure as e:
         log('FAIL:', e)
         s.shot('failure')
-        s.launcher_log.flush()
-        with open(s.launcher_log.name, encoding='utf-8', errors='replace') as f:
-            sys.stdout.write(''.join(f.readlines()[-30:]))
+        sys.stdout.write(''.join(s.launcher_output().splitlines(True)[-30:]))
         return 1
     finally:
         s.cleanup()
