@@ -11,6 +11,7 @@
 #include "favoritedproxymodel.h"
 
 #include "../common/desktopentries.h"
+#include "../common/logrecorder.h"
 
 namespace {
 const int GioTimeout = 10000;
@@ -47,23 +48,6 @@ QStringList desktopIds(const QString &tokens)
         ids.append(t.contains('.') ? t : t + ".desktop");
     return ids;
 }
-
-// Every line that reaches the log while it lives, passed on as usual.
-struct LogRecorder {
-    static inline QStringList lines;
-    static inline QtMessageHandler previous = nullptr;
-    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        lines.append(message);
-        previous(type, context, message);
-    }
-    LogRecorder()
-    {
-        lines.clear();
-        previous = qInstallMessageHandler(record);
-    }
-    ~LogRecorder() { qInstallMessageHandler(previous); }
-};
 
 QString rowIds(const QAbstractItemModel &model)
 {
