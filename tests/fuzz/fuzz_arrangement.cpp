@@ -90,12 +90,7 @@ void checkPlacement(const MultipageProxyModel &model)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_arrangement";
-    static char *argv[] = { name, nullptr };
-    // Never destroyed: it would outlive statics it needs at exit.
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    Q_UNUSED(app);
+    Fuzzing::startApplication<QCoreApplication>("fuzz_arrangement");
     Fuzzing::silenceLog();
     FUZZ_CHECK(apps().rowCount() == int(std::size(Installed)));
     return 0;

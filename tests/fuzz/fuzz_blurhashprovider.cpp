@@ -55,13 +55,8 @@ QString escaped(const QString &id)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_blurhashprovider";
-    static char *argv[] = { name, nullptr };
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: it would outlive statics it needs at exit.
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    Q_UNUSED(app);
+    Fuzzing::startApplication<QGuiApplication>("fuzz_blurhashprovider");
     Fuzzing::silenceLog();
     return 0;
 }

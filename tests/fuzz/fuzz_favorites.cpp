@@ -31,12 +31,7 @@ QStandardItemModel &source()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_favorites";
-    static char *argv[] = { name, nullptr };
-    // Never destroyed: it would outlive statics it needs at exit.
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    Q_UNUSED(app);
+    Fuzzing::startApplication<QCoreApplication>("fuzz_favorites");
     QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
     QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
     Fuzzing::silenceLog();

@@ -11,13 +11,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_iconlookup";
-    static char *argv[] = { name, nullptr };
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: it would outlive statics it needs at exit.
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    Q_UNUSED(app);
+    Fuzzing::startApplication<QGuiApplication>("fuzz_iconlookup");
     Fuzzing::silenceLog();
     return 0;
 }

@@ -26,6 +26,19 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 namespace Fuzzing {
 
+// The application object the code under test needs, made once and never
+// destroyed: it would outlive statics it needs at exit.
+template<typename Application>
+void startApplication(const char *name)
+{
+    static int argc = 1;
+    static QByteArray program(name);
+    static char *argv[] = { program.data(), nullptr };
+    // held here, so that the leak checker still sees it reachable
+    static Application *app = new Application(argc, argv);
+    Q_UNUSED(app);
+}
+
 // The code under test logs every oddity it meets, which would cost more than
 // the parsing; fatal messages still end the run.
 inline void silenceLog()
