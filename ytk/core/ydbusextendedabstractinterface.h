@@ -31,10 +31,6 @@ public:
     // Upper bound in milliseconds of a property read. Nothing waits for it;
     // a peer that has not answered by then is taken as hung.
     static constexpr int PropertyTimeoutMs = 3000;
-    // Upper bound of a wait on a method reply, for a caller that cannot go
-    // on without the answer. A hung peer must not freeze the caller's event
-    // loop for QtDBus's default 25 s.
-    static constexpr int BlockingCallTimeoutMs = 1000;
 
     // Starts reading the named properties without waiting. Each answer goes
     // into the cache through propertyChanged; every read ends with one
