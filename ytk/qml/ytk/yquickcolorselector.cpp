@@ -38,7 +38,8 @@ YQuickColorSelector::YQuickColorSelector(QObject *target)
             if (!isPaletteProperty(p))
                 continue;
             m_paletteProperties << QByteArray(p.name());
-            insert(QString::fromLatin1(p.name()), QColor());
+            if (!isDeclared(p.name()))
+                insert(QString::fromLatin1(p.name()), QColor());
             if (p.hasNotifySignal())
                 QMetaObject::connect(target, p.notifySignalIndex(), this, refreshIndex);
         }
@@ -53,6 +54,12 @@ YQuickColorSelector::YQuickColorSelector(QObject *target)
 }
 
 YQuickColorSelector::~YQuickColorSelector() = default;
+
+bool YQuickColorSelector::isDeclared(const char *name)
+{
+    // a declared property and a map entry of the same name would clash
+    return staticMetaObject.indexOfProperty(name) >= staticMetaObject.propertyOffset();
+}
 
 YQuickColorSelector *YQuickColorSelector::qmlAttachedProperties(QObject *target)
 {
@@ -210,6 +217,7 @@ void YQuickColorSelector::refresh()
         disconnect(c);
     m_paletteConnections.clear();
 
+    bool colorChanged = false;
     for (const QByteArray &name : std::as_const(m_paletteProperties)) {
         auto *palette = qobject_cast<YQuickPalette *>(m_target->property(name).value<QObject *>());
         QColor color;
@@ -218,10 +226,19 @@ void YQuickColorSelector::refresh()
                                             &YQuickColorSelector::refresh);
             color = palette->resolve(fam, state, isDark);
         }
+        if (isDeclared(name)) {
+            if (m_declaredColors.value(name) != color) {
+                m_declaredColors.insert(name, color);
+                colorChanged = true;
+            }
+            continue;
+        }
         const QString key = QString::fromLatin1(name);
         if (value(key).value<QColor>() != color || !contains(key))
             insert(key, color);
     }
+    if (colorChanged)
+        Q_EMIT colorsChanged();
 
     if (fam != m_lastFamily) {
         m_lastFamily = fam;

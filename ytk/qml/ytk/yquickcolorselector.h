@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -21,6 +22,17 @@ class YQuickColorSelector : public QQmlPropertyMap
     Q_PROPERTY(int controlState READ controlState WRITE setControlState RESET resetControlState NOTIFY controlStateChanged)
     Q_PROPERTY(bool disabled READ disabled WRITE setDisabled RESET resetDisabled NOTIFY disabledChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+    // The palettes the toolkit's own items have, declared so that QML code
+    // using them is checked and compiled; any other palette of the item is an
+    // undeclared entry of the map, resolved the same way. Typed var, not
+    // color: Qt 6.4's compiled bindings crash reading a color-typed property
+    // of an object with a dynamic meta-object such as this map.
+    Q_PROPERTY(QVariant textColor READ textColor NOTIFY colorsChanged)
+    Q_PROPERTY(QVariant color1 READ color1 NOTIFY colorsChanged)
+    Q_PROPERTY(QVariant color2 READ color2 NOTIFY colorsChanged)
+    Q_PROPERTY(QVariant dropShadowColor READ dropShadowColor NOTIFY colorsChanged)
+    Q_PROPERTY(QVariant insideBorderColor READ insideBorderColor NOTIFY colorsChanged)
+    Q_PROPERTY(QVariant outsideBorderColor READ outsideBorderColor NOTIFY colorsChanged)
 
 public:
     // Same values as Palette.CommonColor and Palette.CrystalColor. QtQuick has
@@ -46,12 +58,21 @@ public:
     void setDisabled(bool disabled);
     void resetDisabled();
     bool dark() const;
+    // the resolved colour of the palette of that name
+    QVariant textColor() const { return colorOf("textColor"); }
+    QVariant color1() const { return colorOf("color1"); }
+    QVariant color2() const { return colorOf("color2"); }
+    QVariant dropShadowColor() const { return colorOf("dropShadowColor"); }
+    QVariant insideBorderColor() const { return colorOf("insideBorderColor"); }
+    QVariant outsideBorderColor() const { return colorOf("outsideBorderColor"); }
 
 Q_SIGNALS:
     void familyChanged();
     void controlStateChanged();
     void disabledChanged();
     void darkChanged();
+    // one or more of the resolved colours changed
+    void colorsChanged();
 
 protected:
     QVariant updateValue(const QString &key, const QVariant &input) override;
@@ -61,6 +82,8 @@ private Q_SLOTS:
     void rebindSources();
 
 private:
+    static bool isDeclared(const char *name);
+    QVariant colorOf(const char *name) const { return m_declaredColors.value(name); }
     YQuickColorSelector *parentSelector() const;
     QObject *findStateSource() const;
     bool readBool(const char *name, bool fallback) const;
@@ -71,6 +94,8 @@ private:
     QList<QMetaObject::Connection> m_sourceConnections;
     QList<QMetaObject::Connection> m_paletteConnections;
     QList<QByteArray> m_paletteProperties;
+    // the declared palettes' colours; every other one is an entry of the map
+    QHash<QByteArray, QColor> m_declaredColors;
 
     int m_family = 0;
     bool m_familySet = false;
