@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import org.tavrin.ytk
 import org.tavrin.ytk.style
 
@@ -9,7 +10,7 @@ Item {
     id: panel
 
     // the button whose states the panel shows
-    property Item button: parent
+    required property T.Button button
     property real radius: Style.control.radius
     readonly property bool flat: !!button && !!button.flat
     readonly property bool checked: !!button && !!button.checkable && !!button.checked

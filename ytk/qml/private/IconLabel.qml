@@ -43,7 +43,8 @@ Item {
         visible: root.hasIcon
         width: root.iconWidth
         height: root.iconHeight
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
         color: root.recolorIcon ? (root.iconColor.a > 0 ? root.iconColor : root.color) : "transparent"
         x: root.vertical ? (root.width - width) / 2 : root.startX
         y: root.vertical ? (root.height - root.implicitHeight) / 2 : (root.height - height) / 2

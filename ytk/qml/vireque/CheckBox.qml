@@ -38,7 +38,8 @@ T.CheckBox {
             anchors.centerIn: parent
             width: 14
             height: 14
-            sourceSize: Qt.size(14, 14)
+            sourceSize.width: 14
+            sourceSize.height: 14
             visible: control.checkState === Qt.Checked
             name: "ytk_check_mark"
             color: control.palette.highlightedText

@@ -41,7 +41,7 @@ T.MenuItem {
     readonly property color foreground: control.ColorSelector.textColor
 
     contentItem: P.IconLabel {
-        iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()
+        iconName: control.icon.name.length > 0 ? control.icon.name : String(control.icon.source)
         iconWidth: control.icon.width
         iconHeight: control.icon.height
         iconColor: control.icon.color
@@ -59,7 +59,8 @@ T.MenuItem {
         y: control.topPadding + (control.availableHeight - height) / 2
         width: 16
         height: 16
-        sourceSize: Qt.size(16, 16)
+        sourceSize.width: 16
+        sourceSize.height: 16
         visible: control.checked
         name: "ytk_check_mark"
         color: control.foreground
@@ -70,7 +71,8 @@ T.MenuItem {
         y: control.topPadding + (control.availableHeight - height) / 2
         width: 16
         height: 16
-        sourceSize: Qt.size(16, 16)
+        sourceSize.width: 16
+        sourceSize.height: 16
         visible: control.subMenu
         name: "ytk_menu_arrow"
         color: control.foreground

@@ -14,6 +14,9 @@ T.PageIndicator {
     padding: 6
     spacing: Style.pageIndicator.spacing
 
+    // Each dot reads the indicator and its context properties index and
+    // pressed; Qt 6.4's tooling sees neither from inside the component.
+    // qmllint disable unqualified
     delegate: Rectangle {
         implicitWidth: Style.pageIndicator.width
         implicitHeight: Style.pageIndicator.height
@@ -23,6 +26,7 @@ T.PageIndicator {
         opacity: index === control.currentIndex ? 0.9 : pressed ? 0.6 : 0.3
         Behavior on opacity { OpacityAnimator { duration: 100 } }
     }
+    // qmllint enable unqualified
 
     contentItem: Row {
         spacing: control.spacing

@@ -18,7 +18,6 @@ T.Switch {
     hoverEnabled: true
 
     indicator: Rectangle {
-        id: track
         implicitWidth: Style.switchButton.width
         implicitHeight: Style.switchButton.height
         x: control.text ? (control.mirrored ? control.width - width - control.rightPadding
@@ -39,7 +38,6 @@ T.Switch {
         Behavior on color { ColorAnimation { duration: Style.control.animationDuration } }
 
         Rectangle {
-            id: handle
             readonly property real margin: Style.switchButton.handleMargin
             width: parent.height - 2 * margin
             height: width

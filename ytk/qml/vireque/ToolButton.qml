@@ -42,7 +42,7 @@ T.ToolButton {
     }
 
     contentItem: P.IconLabel {
-        iconName: control.icon.name.length > 0 ? control.icon.name : control.icon.source.toString()
+        iconName: control.icon.name.length > 0 ? control.icon.name : String(control.icon.source)
         iconWidth: control.icon.width
         iconHeight: control.icon.height
         iconColor: control.icon.color

@@ -79,7 +79,8 @@ Window {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Style.dialogWindow.iconSize
                 height: Style.dialogWindow.iconSize
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+                sourceSize.height: height
                 name: root.icon
                 visible: root.icon.length > 0
             }
@@ -112,7 +113,8 @@ Window {
     }
 
     Shortcut {
-        sequence: StandardKey.Cancel
+        // QKeySequence's enumeration, which the tooling does not see
+        sequence: StandardKey.Cancel // qmllint disable unqualified
         onActivated: root.close()
     }
 }

@@ -73,9 +73,11 @@ Item {
     Loader {
         anchors.fill: parent
         active: !root.offscreen
+        // Qt 6.4's tooling sees no ids from inside a component, and its
+        // loaders cannot take a component bound to them
         sourceComponent: ItemViewport {
-            sourceItem: blurredTexture
-            radius: root.radius
+            sourceItem: blurredTexture // qmllint disable unqualified
+            radius: root.radius // qmllint disable unqualified
             fixed: false
         }
     }

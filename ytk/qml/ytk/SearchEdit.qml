@@ -44,7 +44,8 @@ V.TextField {
             anchors.verticalCenter: parent.verticalCenter
             width: Style.edit.iconSize
             height: Style.edit.iconSize
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             name: "ytk_search_indicator"
             color: control.palette.placeholderText
         }

@@ -30,7 +30,6 @@ Control {
 
     background: Item {
         Rectangle {
-            id: base
             anchors.fill: parent
             radius: root.radius
             antialiasing: true

@@ -25,7 +25,8 @@ T.Button {
             width: control.glyphSize
             height: control.glyphSize
             name: control.iconName
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             color: control.hovered && control.iconName === "ytk_window_close" ? "white" : control.palette.windowText
         }
     }
