@@ -10,8 +10,7 @@ Control {
     objectName: "AlphabetCategory"
 
     property var existingSections: []
-    readonly property var characters: ["&", "#"].concat(
-        Array.from({ length: 26 }, (_, i) => String.fromCharCode(65 + i)))
+    readonly property var characters: ["&", "#", ...Array.from({ length: 26 }, (_, i) => String.fromCharCode(65 + i))]
     readonly property alias grid: letterGrid
 
     signal backClicked()
@@ -20,7 +19,8 @@ Control {
     padding: 0
     focusPolicy: Qt.NoFocus
 
-    contentItem: ColumnLayout {
+    // its parts have ids, so it is made at once, as it always was
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 0
 
         RowLayout {
@@ -58,6 +58,8 @@ Control {
                 accessibleName: qsTr("Jump to letter")
                 model: letterPage.characters
 
+                // the letters work on the page; Qt 6.4's lint sees no ids from inside a delegate
+                // qmllint disable unqualified
                 delegate: ToolButton {
                     id: letterButton
                     required property string modelData
@@ -72,6 +74,7 @@ Control {
                     Keys.onReturnPressed: letterPage.categoryClicked(modelData)
                     Keys.onEnterPressed: letterPage.categoryClicked(modelData)
                 }
+                // qmllint enable unqualified
             }
         }
 

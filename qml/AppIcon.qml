@@ -23,7 +23,8 @@ Item {
         anchors.fill: parent
         visible: !root.fromProvider
         name: root.themeName ? root.name : ""
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
     }
 
     Image {
@@ -33,7 +34,8 @@ Item {
         // the theme segment makes the URL change, and so reload, with the theme
         source: root.fromProvider
                 ? "image://app-icon/" + YTK.platformTheme.iconThemeName + "/" + root.name : ""
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -5,6 +5,10 @@ import org.tavrin.startgrid 1.0
 // The context menu of one application. Texts and states are read once, when
 // the menu is made; an entry whose state a peer has to give stays greyed out
 // until the answer is in, and then toggles what it shows.
+//
+// The menu is a component of the loader, working on the loader's properties;
+// Qt 6.4's lint sees no ids from inside a component and its loaders cannot
+// take components bound to the file, so the menu is exempt from that check.
 Loader {
     id: menuLoader
 
@@ -19,6 +23,9 @@ Loader {
     property Item anchorItem: null
 
     signal closed()
+    // what the main window does for the menu
+    signal launchRequested(string desktopId)
+    signal uninstallRequested(string desktopId, string display, string iconName)
 
     function popup() {
         popupPending = true
@@ -31,11 +38,12 @@ Loader {
         if (!popupPending || !item)
             return
         popupPending = false
+        const menu = item as Menu
         if (anchorItem) {
-            item.popup(anchorItem, anchorItem.width / 2, anchorItem.height / 2)
-            item.currentIndex = 0
+            menu.popup(anchorItem, anchorItem.width / 2, anchorItem.height / 2)
+            menu.currentIndex = 0
         } else {
-            item.popup()
+            menu.popup()
         }
     }
 
@@ -43,13 +51,15 @@ Loader {
     active: true
     onLoaded: openLoadedMenu()
 
+    // qmllint disable unqualified
     sourceComponent: Menu {
         id: menu
 
         readonly property bool showPin: menuLoader.isFavoriteItem && !menuLoader.hideFavoriteMenu
         readonly property bool showFavorite: !menuLoader.hideFavoriteMenu
-        // dock and application manager answers, filled in as they come
-        readonly property QtObject peer: DesktopIntegration.appPeerState(menuLoader.desktopId, menu)
+        // dock and application manager answers, filled in as they come; an
+        // AppPeerState, which the module does not declare to QML yet
+        readonly property var peer: DesktopIntegration.appPeerState(menuLoader.desktopId, menu)
 
         onClosed: menuLoader.closed()
 
@@ -64,7 +74,7 @@ Loader {
         MenuItem {
             objectName: "openEntry"
             text: qsTr("Open")
-            onTriggered: launchApp(menuLoader.desktopId)
+            onTriggered: menuLoader.launchRequested(menuLoader.desktopId)
         }
 
         MenuSeparator {}
@@ -148,11 +158,9 @@ Loader {
             enabled: !DesktopIntegration.appIsCompulsoryForDesktop(menuLoader.desktopId)
             onTriggered: {
                 LauncherController.visible = false
-                confirmUninstallDlg.appName = menuLoader.display
-                confirmUninstallDlg.appId = menuLoader.desktopId
-                confirmUninstallDlg.icon = menuLoader.iconName
-                confirmUninstallDlg.show()
+                menuLoader.uninstallRequested(menuLoader.desktopId, menuLoader.display, menuLoader.iconName)
             }
         }
     }
+    // qmllint enable unqualified
 }

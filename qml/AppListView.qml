@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import org.tavrin.ytk
 import org.tavrin.startgrid 1.0
+import "categories.js" as Categories
 
 // The application list of the windowed frame, in sections by letter or by category.
 FocusScope {
@@ -89,6 +90,9 @@ FocusScope {
         section.property: appList.sectionRole
         section.criteria: appList.sectionsAlphabetical ? ViewSection.FirstCharacter : ViewSection.FullString
         section.labelPositioning: ViewSection.InlineLabels
+        // headings and highlight work on the list; Qt 6.4's lint sees no ids
+        // from inside a delegate
+        // qmllint disable unqualified
         section.delegate: ToolButton {
             id: sectionHeading
             required property string section
@@ -102,14 +106,15 @@ FocusScope {
             onClicked: appList.sectionHeaderClicked(CategorizedSortProxyModel.categoryType)
             Accessible.name: headingLabel.text
 
-            contentItem: Row {
+            // its parts have ids, so it is made at once, as it always was
+            contentItem: Row { // qmllint disable deferred-property-id
                 spacing: 3
                 leftPadding: 4
                 Label {
                     id: headingLabel
                     anchors.verticalCenter: parent.verticalCenter
                     text: appList.sectionsAlphabetical ? sectionHeading.section.toUpperCase()
-                                               : getCategoryName(sectionHeading.section)
+                                               : Categories.categoryName(sectionHeading.section)
                     font: LauncherController.boldFont(YTK.fontManager.t6)
                     color: sectionHeading.palette.windowText
                 }
@@ -125,6 +130,7 @@ FocusScope {
                 visible: listView.activeFocus || appList.showCurrent
             }
         }
+        // qmllint enable unqualified
 
         ScrollBar.vertical: ScrollBar {}
 

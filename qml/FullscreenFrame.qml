@@ -6,9 +6,15 @@ import org.tavrin.ytk
 import org.tavrin.ytk.style
 import org.tavrin.startgrid 1.0
 import "categories.js" as Categories
+import "scene.js" as Scene
 
 // The screen-sized launcher: the user's pages of applications and folders over
 // the blurred wallpaper, the search results, and the popup of one folder.
+//
+// Its pages, cells and folder are components that work on the frame's own
+// items; Qt 6.4's lint sees no ids from inside a component and its loaders
+// cannot take components bound to the file, so those parts are exempt from
+// the one check, marked where they are.
 Control {
     id: baseLayer
     objectName: "FullscreenFrame-BaseLayer"
@@ -27,17 +33,13 @@ Control {
     readonly property alias dropHelper: dropHelper
     readonly property alias edgeDropArea: edgeDropArea
 
-    // the main window's text colours when loaded there; the frame is always dark
-    property Palette textColor: typeof appTextColor !== "undefined" && appTextColor
-                                ? appTextColor : darkTextColor
-    Palette {
-        id: darkTextColor
-        normal.common: Qt.rgba(0, 0, 0, 1)
-        normal.crystal: Qt.rgba(0, 0, 0, 1)
-        normalDark.common: Qt.rgba(1, 1, 1, 0.7)
-        normalDark.crystal: Qt.rgba(1, 1, 1, 0.7)
-    }
+    // the frame is always dark
+    property Palette textColor: TextPalette {}
     palette.windowText: ColorSelector.textColor
+
+    // what the main window does for the frame
+    signal launchRequested(string desktopId)
+    signal contextMenuRequested(Item item, var model, var folderIcons, bool isFavoriteItem, bool hideFavoriteMenu)
 
     function dropOnItem(dragId, dropId, op) {
         dndItem.debugText = "drag " + dragId + " onto " + dropId + " with " + op
@@ -56,11 +58,6 @@ Control {
         // in-scene drags carry no MIME data; their payload sits on the source
         const payload = drop.source && drop.source.Drag.mimeData ? drop.source.Drag.mimeData[dndMimeType] : undefined
         return payload !== undefined && payload !== null ? String(payload) : ""
-    }
-
-    function hideLauncher() {
-        if (!DebugHelper.avoidHideWindow)
-            LauncherController.visible = false
     }
 
     function openFolder(folderId, display) {
@@ -82,9 +79,16 @@ Control {
             searchResults.forceActiveFocus()
             return
         }
-        const page = pages.currentItem
+        const page = pages.currentItem as Loader
+        // the loader's item is one of the pages below, with its grid
         if (page && page.item)
-            page.item.grid.forceActiveFocus()
+            page.item.grid.forceActiveFocus() // qmllint disable type
+    }
+
+    // once the frame has settled: a window just shown, a page just flipped
+    function focusContentLater() {
+        // Qt 6.4 declares callLater as a property, not a method
+        Qt.callLater(focusContent) // qmllint disable type
     }
 
     // PageUp/PageDown and Ctrl+arrows; the keyboard follows onto the new page
@@ -107,7 +111,7 @@ Control {
 
     // the same keys inside the open folder, over its pages
     function flipFolderPageByKey(event) {
-        const content = folderContentLoader.item
+        const content = folderPopup.contentLoader.item
         if (!content)
             return false
         const ctrl = event.modifiers & Qt.ControlModifier
@@ -129,7 +133,7 @@ Control {
         const row = searchResults.currentIndex
         if (!searching || row < 0 || row >= SearchFilterProxyModel.rowCount())
             return
-        launchApp(SearchFilterProxyModel.data(SearchFilterProxyModel.index(row, 0), 256))
+        launchRequested(SearchFilterProxyModel.data(SearchFilterProxyModel.index(row, 0), 256))
     }
 
     function enterSearchResults() {
@@ -176,7 +180,7 @@ Control {
 
     Keys.onPressed: function (event) {
         if (event.key === Qt.Key_Escape) {
-            hideLauncher()
+            Scene.hideLauncher()
             event.accepted = true
             return
         }
@@ -218,14 +222,14 @@ Control {
     Connections {
         target: LauncherController
         function onCurrentFrameChanged() {
-            if (LauncherController.visible && LauncherController.currentFrame !== "WindowedFrame")
-                Qt.callLater(baseLayer.focusContent)
+            if (LauncherController.visible && LauncherController.currentFrame !== Scene.windowedFrame)
+                baseLayer.focusContentLater()
         }
         function onVisibleChanged(visible) {
             if (visible) {
                 // shown: arrows and Return work on the page at once
-                if (LauncherController.currentFrame !== "WindowedFrame")
-                    Qt.callLater(baseLayer.focusContent)
+                if (LauncherController.currentFrame !== Scene.windowedFrame)
+                    baseLayer.focusContentLater()
                 return
             }
             searchEdit.text = ""
@@ -257,12 +261,13 @@ Control {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: baseLayer.hideLauncher()
+            onClicked: Scene.hideLauncher()
             onWheel: function (wheel) { baseLayer.handleWheel(wheel) }
         }
     }
 
-    contentItem: ColumnLayout {
+    // its parts have ids, so it is made at once, as it always was
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 0
 
         Control {
@@ -272,8 +277,8 @@ Control {
             rightPadding: 20
             topPadding: 10
             bottomPadding: 0
-
-            contentItem: Item {
+            // its parts have ids, so it is made at once, as it always was
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: exitButton.implicitHeight
 
                 PageIndicator {
@@ -288,11 +293,14 @@ Control {
                         if (!baseLayer.searching && currentIndex !== pages.currentIndex)
                             pages.setCurrentIndex(currentIndex)
                     }
+                    // index and pressed: the indicator's context properties of each dot
+                    // qmllint disable unqualified
                     delegate: IndicatorDot {
                         indicator: pageIndicator
                         dotIndex: index
                         dotPressed: pressed
                     }
+                    // qmllint enable unqualified
                 }
 
                 ToolButton {
@@ -308,7 +316,7 @@ Control {
                     ToolTip.text: qsTranslate("WindowedFrame", "Exit fullscreen")
                     ToolTip.visible: hovered
                     ToolTip.delay: 1000
-                    onClicked: LauncherController.currentFrame = "WindowedFrame"
+                    onClicked: LauncherController.currentFrame = Scene.windowedFrame
                 }
             }
         }
@@ -348,6 +356,7 @@ Control {
                 anchors.fill: parent
                 visible: !baseLayer.searching
 
+                // qmllint disable unqualified
                 Repeater {
                     model: pageSlots
 
@@ -370,7 +379,7 @@ Control {
 
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: baseLayer.hideLauncher()
+                                onClicked: Scene.hideLauncher()
                                 onWheel: function (wheel) { baseLayer.handleWheel(wheel) }
                             }
 
@@ -401,6 +410,7 @@ Control {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
 
             GridViewContainer {
@@ -424,6 +434,7 @@ Control {
                 showCurrent: searchEdit.activeFocus && baseLayer.searching
                 model: DelegateModel {
                     model: SearchFilterProxyModel
+                    // qmllint disable unqualified
                     delegate: IconItemDelegate {
                         id: resultItem
                         required property var model
@@ -432,8 +443,8 @@ Control {
                         padding: 5
                         iconSource: model.iconName
                         text: model.display
-                        onItemClicked: launchApp(model.desktopId)
-                        onMenuTriggered: showContextMenu(resultItem, model, false, false, true)
+                        onItemClicked: baseLayer.launchRequested(model.desktopId)
+                        onMenuTriggered: baseLayer.contextMenuRequested(resultItem, model, false, false, true)
                         // off the top or bottom row, back to the search field below
                         Keys.onUpPressed: function (event) {
                             event.accepted = index < searchResults.columns
@@ -446,6 +457,7 @@ Control {
                                 searchEdit.forceActiveFocus()
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -470,13 +482,10 @@ Control {
         }
     }
 
-    // Carries every drag of the frame: it lives as long as the frame, while
-    // the delegate a drag started from goes when its page or folder unloads.
-    Label {
+    // Carries every drag of the frame.
+    DragProxy {
         id: dndItem
         objectName: "dndItem"
-        property string currentlyDraggedId
-        property string debugText: "DnD DEBUG"
         z: 10
         visible: DebugHelper.qtDebugEnabled
         text: Drag.active ? "Dragging " + currentlyDraggedId : debugText
@@ -500,7 +509,7 @@ Control {
         objectName: "folderPopup"
         property int currentFolderId: -1
         property string folderName
-        readonly property alias contentLoader: folderContentLoader
+        readonly property Loader contentLoader: contentItem as Loader
 
         modal: true
         focus: true
@@ -511,38 +520,16 @@ Control {
         Overlay.modal: Item {}
         onClosed: currentFolderId = -1
 
-        background: Item {
-            implicitWidth: Style.popup.width
-            implicitHeight: Style.popup.height
-
-            InWindowBlur {
-                id: folderBlur
-                anchors.fill: parent
-                radius: Style.popup.radius
-                offscreen: true
-            }
-            ItemViewport {
-                anchors.fill: parent
-                sourceItem: folderBlur.content
-                fixed: true
-                radius: Style.popup.radius
-                hideSource: true
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: Style.popup.radius
-                color: Qt.rgba(1, 1, 1, 0.15)
-            }
-        }
+        background: FolderBackdrop {}
 
         contentItem: Loader {
-            id: folderContentLoader
             active: folderPopup.currentFolderId !== -1
             focus: true
             sourceComponent: folderContent
         }
     }
 
+    // qmllint disable unqualified
     Component {
         id: folderContent
 
@@ -698,6 +685,7 @@ Control {
                         if (currentIndex !== folderPages.currentIndex)
                             folderPages.setCurrentIndex(currentIndex)
                     }
+                    // index and pressed: the indicator's context properties of each dot
                     delegate: IndicatorDot {
                         indicator: folderPageIndicator
                         dotIndex: index
@@ -776,10 +764,10 @@ Control {
             text: cell.model.display !== undefined ? cell.model.display : ""
             visible: cell.model.desktopId !== dndItem.currentlyDraggedId
 
-            onItemClicked: launchApp(cell.model.desktopId)
+            onItemClicked: baseLayer.launchRequested(cell.model.desktopId)
             onFolderClicked: baseLayer.openFolder(cell.model.desktopId, cell.model.display)
-            onMenuTriggered: showContextMenu(cellItem, cell.model,
-                                             cell.topLevel ? cell.model.folderIcons : false, false, true)
+            onMenuTriggered: baseLayer.contextMenuRequested(cellItem, cell.model,
+                                                            cell.topLevel ? cell.model.folderIcons : false, false, true)
         }
 
         // a drop lands at this side of the item
@@ -798,9 +786,11 @@ Control {
         }
     }
 
+    // qmllint enable unqualified
+
     // One dot of a page indicator; index and pressed come from the indicator.
     component IndicatorDot: Rectangle {
-        property Item indicator
+        property PageIndicator indicator
         property int dotIndex: -1
         property bool dotPressed: false
 
@@ -815,6 +805,31 @@ Control {
             anchors.fill: parent
             radius: parent.radius
             color: Qt.rgba(0, 0, 0, 0.2)
+        }
+    }
+
+    // The open folder's panel: the blurred frame below it, lightened.
+    component FolderBackdrop: Item {
+        implicitWidth: Style.popup.width
+        implicitHeight: Style.popup.height
+
+        InWindowBlur {
+            id: folderBlur
+            anchors.fill: parent
+            radius: Style.popup.radius
+            offscreen: true
+        }
+        ItemViewport {
+            anchors.fill: parent
+            sourceItem: folderBlur.content
+            fixed: true
+            radius: Style.popup.radius
+            hideSource: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: Style.popup.radius
+            color: Qt.rgba(1, 1, 1, 0.15)
         }
     }
 }

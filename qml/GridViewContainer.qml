@@ -81,6 +81,8 @@ FocusScope {
             move: root.itemMove
             moveDisplaced: root.itemMove
 
+            // the view's own highlight; Qt 6.4's lint sees no ids from inside it
+            // qmllint disable unqualified
             highlight: Item {
                 FocusBoxBorder {
                     anchors.fill: parent
@@ -90,6 +92,7 @@ FocusScope {
                     visible: gridView.activeFocus || root.showCurrent
                 }
             }
+            // qmllint enable unqualified
 
             // bring the current row to the top when the keyboard arrives
             onActiveFocusChanged: {
@@ -124,7 +127,8 @@ FocusScope {
             name: root.placeholderIcon
             width: root.placeholderIconSize
             height: root.placeholderIconSize
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import org.tavrin.ytk
 import org.tavrin.ytk.private as P
-import org.tavrin.startgrid 1.0
 import "categories.js" as Categories
 
 // One application or folder of a grid: icon over a caption of at most two lines.
@@ -14,11 +13,12 @@ Control {
     property string iconSource
     property string text
     property bool dndEnabled: false
-    readonly property bool isWindowedMode: LauncherController.currentFrame === "WindowedFrame"
+    // the windowed frame's compact cell rather than the fullscreen one
+    property bool isWindowedMode: false
     readonly property bool isFolder: icons !== undefined && icons !== null
     readonly property string caption: Categories.caption(text)
-    // Carries the drag; found as the frame's `dndItem` when not set.
-    property Item dragProxy: null
+    // the frame's item that carries a drag of this one
+    property DragProxy dragProxy: null
     readonly property string dragImageSource: isFolder
         ? "image://folder-icon/" + (Array.isArray(icons) ? icons : Array.from(icons)).join(":")
         : "image://app-icon/" + YTK.platformTheme.iconThemeName + "/" + iconSource
@@ -45,16 +45,6 @@ Control {
         menuFromKeyboard = false
     }
 
-    function resolvedDragProxy() {
-        if (dragProxy)
-            return dragProxy
-        try {
-            return dndItem
-        } catch (e) {
-            return null
-        }
-    }
-
     width: 96
     height: 96
     padding: 0
@@ -79,7 +69,8 @@ Control {
             button.forceActiveFocus()
     }
 
-    contentItem: ToolButton {
+    // its parts have ids, so it is made at once, as it always was
+    contentItem: ToolButton { // qmllint disable deferred-property-id
         id: button
         focusPolicy: Qt.NoFocus
         padding: 0
@@ -91,7 +82,8 @@ Control {
                                 : qsTr("Folder, %1 items").arg(root.folderItemCount)
         Accessible.onPressAction: root.activate()
 
-        contentItem: Column {
+        // its parts have ids, so it is made at once, as it always was
+        contentItem: Column { // qmllint disable deferred-property-id
             id: column
 
             // A windowed cell is too small for h / 9 above the icon and two
@@ -120,7 +112,8 @@ Control {
                     anchors.fill: parent
                     visible: root.isFolder
                     source: root.isFolder ? root.dragImageSource : ""
-                    sourceSize: Qt.size(width, height)
+                    sourceSize.width: width
+                    sourceSize.height: height
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                 }
@@ -220,7 +213,7 @@ Control {
         onActiveChanged: {
             if (!active)
                 return
-            const proxy = root.resolvedDragProxy()
+            const proxy = root.dragProxy
             const mimeData = root.Drag.mimeData
             const dragId = mimeData ? mimeData["text/x-kyx-launcher-dnd-desktopId"] : undefined
             if (!proxy || dragId === undefined) {

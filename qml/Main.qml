@@ -6,24 +6,17 @@ import org.tavrin.ytk
 import org.tavrin.ytk.style
 import org.tavrin.startgrid 1.0
 import "categories.js" as Categories
+import "scene.js" as Scene
 import "windowplacement.js" as Placement
 
 QtObject {
     id: root
 
-    property Palette appTextColor: Palette {
-        normal {
-            common: Qt.rgba(0, 0, 0, 1)
-            crystal: Qt.rgba(0, 0, 0, 1)
-        }
-        normalDark {
-            common: Qt.rgba(1, 1, 1, 0.7)
-            crystal: Qt.rgba(1, 1, 1, 0.7)
-        }
-    }
-
     readonly property size windowedFrameSize: Qt.size(680, 500)
+    // Qt.application is QtQuick's, with screens; the tooling knows only the QML one
+    // qmllint disable type
     readonly property var primaryScreen: Qt.application.screens.length > 0 ? Qt.application.screens[0] : null
+    // qmllint enable type
     readonly property real primaryScreenRatio: primaryScreen ? primaryScreen.devicePixelRatio : 1.0
 
     function getCategoryName(section) {
@@ -38,8 +31,7 @@ QtObject {
         } else {
             DesktopIntegration.launchByDesktopId(desktopId)
         }
-        if (!DebugHelper.avoidHideWindow)
-            LauncherController.visible = false
+        Scene.hideLauncher()
     }
 
     // Folders have no context menu.
@@ -56,8 +48,18 @@ QtObject {
             anchorItem: obj.menuFromKeyboard === true ? obj : null
         })
         menu.closed.connect(menu.destroy)
+        menu.launchRequested.connect(root.launchApp)
+        menu.uninstallRequested.connect(root.confirmUninstall)
         menu.popup()
         return menu
+    }
+
+    // The launcher is hidden by then; the dialog asks on its own.
+    function confirmUninstall(desktopId, display, iconName) {
+        confirmUninstallDlg.appName = display
+        confirmUninstallDlg.appId = desktopId
+        confirmUninstallDlg.icon = iconName
+        confirmUninstallDlg.show()
     }
 
     function descaledRect(rect) {
@@ -67,7 +69,7 @@ QtObject {
     function updateWindowVisibilityAndPosition() {
         if (!LauncherController.visible)
             return
-        if (LauncherController.currentFrame === "WindowedFrame") {
+        if (LauncherController.currentFrame === Scene.windowedFrame) {
             const pos = Placement.windowedFramePosition(
                 DesktopIntegration.dockGeometry, DesktopIntegration.dockPosition,
                 DesktopIntegration.dockSpacing,
@@ -138,7 +140,7 @@ QtObject {
         objectName: "WindowedFrameApplicationWindow"
         title: "kyx-startgrid"
         visible: LauncherController.visible
-                 && (LauncherController.currentFrame === "WindowedFrame" || root.shownFrame === "WindowedFrame")
+                 && (LauncherController.currentFrame === Scene.windowedFrame || root.shownFrame === Scene.windowedFrame)
         width: root.windowedFrameSize.width
         height: root.windowedFrameSize.height
         flags: DebugHelper.useRegularWindow ? Qt.Window
@@ -153,7 +155,7 @@ QtObject {
                 staleDeactivationGuard.restart()
             root.updateWindowVisibilityAndPosition()
         }
-        onFrameSwapped: root.frameShown("WindowedFrame")
+        onFrameSwapped: root.frameShown(Scene.windowedFrame)
 
         // Without a window manager the loss of activation from the last
         // hiding can reach the window after it has been shown again; until
@@ -166,7 +168,7 @@ QtObject {
             if (active && visible)
                 staleDeactivationGuard.stop()
             if (!active && !staleDeactivationGuard.running && !DebugHelper.avoidHideWindow
-                    && LauncherController.currentFrame === "WindowedFrame"
+                    && LauncherController.currentFrame === Scene.windowedFrame
                     && !LauncherController.shouldAvoidHideOrActive()) {
                 LauncherController.hideWithTimer()
             }
@@ -184,12 +186,25 @@ QtObject {
         }
 
         Loader {
+            id: windowedFrameLoader
             objectName: "WindowedFrameLoader"
             anchors.fill: parent
             focus: true
             source: "WindowedFrame.qml"
 
-            DebugBadge {}
+            DebugBadge {
+                onClicked: root.debugDialog.open()
+            }
+        }
+        // what the frame asks of the main window
+        Connections {
+            target: windowedFrameLoader.item
+            function onLaunchRequested(desktopId) {
+                root.launchApp(desktopId)
+            }
+            function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+                root.showContextMenu(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
+            }
         }
     }
 
@@ -198,8 +213,8 @@ QtObject {
         objectName: "FullscreenFrameApplicationWindow"
         title: "kyx-startgrid"
         visible: LauncherController.visible
-                 && (LauncherController.currentFrame !== "WindowedFrame"
-                     || (root.shownFrame !== "" && root.shownFrame !== "WindowedFrame"))
+                 && (LauncherController.currentFrame !== Scene.windowedFrame
+                     || (root.shownFrame !== "" && root.shownFrame !== Scene.windowedFrame))
         width: root.primaryScreen ? root.primaryScreen.width : Screen.width
         height: root.primaryScreen ? root.primaryScreen.height : Screen.height
         // full screen and above: no window manager may keep a panel or dock over it
@@ -216,15 +231,28 @@ QtObject {
             if (visible)
                 root.updateWindowVisibilityAndPosition()
         }
-        onFrameSwapped: root.frameShown("FullscreenFrame")
+        onFrameSwapped: root.frameShown(Scene.fullscreenFrame)
 
         Loader {
+            id: fullscreenFrameLoader
             objectName: "FullscreenFrameLoader"
             anchors.fill: parent
             focus: true
             source: "FullscreenFrame.qml"
 
-            DebugBadge {}
+            DebugBadge {
+                onClicked: root.debugDialog.open()
+            }
+        }
+        // what the frame asks of the main window
+        Connections {
+            target: fullscreenFrameLoader.item
+            function onLaunchRequested(desktopId) {
+                root.launchApp(desktopId)
+            }
+            function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+                root.showContextMenu(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
+            }
         }
     }
 
@@ -323,6 +351,9 @@ QtObject {
     }
 
     component DebugBadge: Label {
+        id: badge
+        signal clicked()
+
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         z: 999
@@ -334,7 +365,7 @@ QtObject {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: root.debugDialog.open()
+            onClicked: badge.clicked()
         }
     }
 }

@@ -5,8 +5,13 @@ import QtQml.Models
 import org.tavrin.ytk
 import org.tavrin.ytk.style
 import org.tavrin.startgrid 1.0
+import "scene.js" as Scene
 
 // The compact launcher: sidebar, sectioned application list with search, favourites.
+//
+// Its rows and favourites are components that work on the frame's own items;
+// Qt 6.4's lint sees no ids from inside a component, so those parts are
+// exempt from the one check, marked where they are.
 StackView {
     id: frame
     objectName: "WindowedFrame"
@@ -15,6 +20,10 @@ StackView {
     readonly property alias appList: appList
     readonly property alias searchEdit: searchEdit
     readonly property alias favoriteGrid: favoriteGrid
+
+    // what the main window does for the frame
+    signal launchRequested(string desktopId)
+    signal contextMenuRequested(Item item, var model, var folderIcons, bool isFavoriteItem, bool hideFavoriteMenu)
 
     function isPrintable(text) {
         // control characters (Return, Escape, Backspace) carry text too
@@ -27,7 +36,7 @@ StackView {
         const row = appList.listView.currentIndex
         if (searchEdit.text.length === 0 || row < 0 || row >= CategorizedSortProxyModel.rowCount())
             return
-        launchApp(CategorizedSortProxyModel.data(CategorizedSortProxyModel.index(row, 0), 256))
+        launchRequested(CategorizedSortProxyModel.data(CategorizedSortProxyModel.index(row, 0), 256))
     }
 
     function enterResults() {
@@ -48,7 +57,7 @@ StackView {
     }
 
     // the text colour of the base layer and of the letter page
-    property Palette textColor: appTextColor
+    property Palette textColor: TextPalette {}
     palette.windowText: ColorSelector.textColor
     palette.buttonText: ColorSelector.textColor
     palette.text: ColorSelector.textColor
@@ -67,8 +76,7 @@ StackView {
             return
         }
         if (event.key === Qt.Key_Escape) {
-            if (!DebugHelper.avoidHideWindow)
-                LauncherController.visible = false
+            Scene.hideLauncher()
             event.accepted = true
         }
     }
@@ -102,7 +110,8 @@ StackView {
         padding: 0
         focusPolicy: Qt.NoFocus
 
-        contentItem: RowLayout {
+        // its parts have ids, so it is made at once, as it always was
+        contentItem: RowLayout { // qmllint disable deferred-property-id
             spacing: 0
 
             // sidebar
@@ -117,7 +126,7 @@ StackView {
                     objectName: "fullscreenButton"
                     icon.name: "launcher_fullscreen"
                     Accessible.name: "Fullscreen"
-                    onClicked: LauncherController.currentFrame = "FullscreenFrame"
+                    onClicked: LauncherController.currentFrame = Scene.fullscreenFrame
                 }
                 SidebarButton {
                     objectName: "categoryModeButton"
@@ -209,7 +218,8 @@ StackView {
                                 name: "search_no_result"
                                 width: 96
                                 height: 96
-                                sourceSize: Qt.size(width, height)
+                                sourceSize.width: width
+                                sourceSize.height: height
                             }
                             Label {
                                 width: parent.width
@@ -268,6 +278,7 @@ StackView {
                     accessibleName: qsTr("Favorites")
                     model: DelegateModel {
                         model: FavoritedProxyModel
+                        // qmllint disable unqualified
                         delegate: IconItemDelegate {
                             id: favoriteDelegate
                             required property var model
@@ -277,9 +288,11 @@ StackView {
                             objectName: "favorite_" + model.desktopId
                             text: model.display
                             iconSource: model.iconName
-                            onItemClicked: launchApp(model.desktopId)
-                            onMenuTriggered: showContextMenu(favoriteDelegate, model, false, true, false)
+                            isWindowedMode: true
+                            onItemClicked: frame.launchRequested(model.desktopId)
+                            onMenuTriggered: frame.contextMenuRequested(favoriteDelegate, model, false, true, false)
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -304,8 +317,10 @@ StackView {
             visible: sidebarButton.tip.length > 0 && sidebarButton.hovered
             delay: 1000
             x: sidebarButton.width + 6
+            // qmllint disable unqualified
             y: visible ? Math.min((sidebarButton.height - height) / 2,
                                   searchEdit.mapToItem(sidebarButton, 0, 0).y - height - 4) : 0
+            // qmllint enable unqualified
         }
     }
 
@@ -315,6 +330,7 @@ StackView {
         onClicked: DesktopIntegration.showFolder(DesktopIntegration.environmentVariable("HOME") + folder)
     }
 
+    // qmllint disable unqualified
     component AppListRow: ItemDelegate {
         id: row
         required property var model
@@ -333,7 +349,8 @@ StackView {
         ToolTip.visible: rowLabel.truncated && row.hovered
         ToolTip.delay: 1000
 
-        contentItem: Item {
+        // its parts have ids, so it is made at once, as it always was
+        contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: Math.max(rowIcon.height, rowLabel.implicitHeight)
             AppIcon {
                 id: rowIcon
@@ -362,15 +379,15 @@ StackView {
             outsideBorderColor: null
         }
 
-        onClicked: launchApp(model.desktopId)
-        Accessible.onPressAction: launchApp(model.desktopId)
-        Keys.onReturnPressed: launchApp(model.desktopId)
-        Keys.onEnterPressed: launchApp(model.desktopId)
+        onClicked: frame.launchRequested(model.desktopId)
+        Accessible.onPressAction: frame.launchRequested(model.desktopId)
+        Keys.onReturnPressed: frame.launchRequested(model.desktopId)
+        Keys.onEnterPressed: frame.launchRequested(model.desktopId)
         Keys.onPressed: function (event) {
             if (event.key === Qt.Key_Menu
                     || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                 row.menuFromKeyboard = true
-                showContextMenu(row, row.model, false, false, false)
+                frame.contextMenuRequested(row, row.model, false, false, false)
                 row.menuFromKeyboard = false
                 event.accepted = true
             }
@@ -378,7 +395,8 @@ StackView {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton
-            onClicked: showContextMenu(row, row.model, false, false, false)
+            onClicked: frame.contextMenuRequested(row, row.model, false, false, false)
         }
     }
+    // qmllint enable unqualified
 }

@@ -15,13 +15,16 @@ Item {
     property var launched: []
     property var menus: []
 
-    // what the main window offers its frames
-    function launchApp(desktopId) {
-        launched.push(desktopId)
-    }
-    function showContextMenu(obj, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
-        menus.push({ id: model.desktopId, folderIcons: folderIcons, favorite: isFavoriteItem,
-                     hideFavorite: hideFavoriteMenu })
+    // what the main window does for its frames
+    Connections {
+        target: loader.item
+        function onLaunchRequested(desktopId) {
+            root.launched.push(desktopId)
+        }
+        function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+            root.menus.push({ id: model.desktopId, folderIcons: folderIcons, favorite: isFavoriteItem,
+                              hideFavorite: hideFavoriteMenu })
+        }
     }
 
     Loader {

@@ -161,12 +161,9 @@ TestCase {
     }
 
     function test_iconAreaByFrame(data) {
-        const before = LauncherController.currentFrame
-        LauncherController.currentFrame = data.frame
-        const d = createDelegate({ text: "A", iconSource: "a", width: data.cell, height: data.cell })
-        compare(d.isWindowedMode, data.frame === "WindowedFrame")
+        const d = createDelegate({ text: "A", iconSource: "a", width: data.cell, height: data.cell,
+                                   isWindowedMode: data.frame === "WindowedFrame" })
         compare(findChild(d, "iconArea").width, data.side)
-        LauncherController.currentFrame = before
     }
 
     // the favourites cell of the windowed frame (98 with padding 4) and a
@@ -183,10 +180,8 @@ TestCase {
     }
 
     function test_twoLineCaptionInsideCell(data) {
-        const before = LauncherController.currentFrame
-        LauncherController.currentFrame = data.frame
         const d = createDelegate({ text: data.text, iconSource: "a", width: data.cell, height: data.cell,
-                                   padding: data.padding })
+                                   padding: data.padding, isWindowedMode: data.frame === "WindowedFrame" })
         const label = findChild(d, "caption")
         compare(label.lineCount, data.lines)
         const icon = findChild(d, "iconArea")
@@ -195,6 +190,5 @@ TestCase {
                "caption ends at " + bottom + " in a cell of " + data.cell)
         verify(icon.mapToItem(d, 0, 0).y >= data.padding, "the icon starts inside the cell")
         verify(label.mapToItem(d, 0, 0).y >= icon.mapToItem(d, 0, icon.height).y, "caption below the icon")
-        LauncherController.currentFrame = before
     }
 }
