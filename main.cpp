@@ -19,10 +19,8 @@
 #include <yguiapplicationhelper.h>
 #include <ylogmanager.h>
 
-#include "blurhashimageprovider.h"
-#include "launcherappiconprovider.h"
 #include "launchercontroller.h"
-#include "launcherfoldericonprovider.h"
+#include "sceneengine.h"
 #include "startgridqmltypes.h"
 
 Q_IMPORT_QML_PLUGIN(org_tavrin_startgridPlugin)
@@ -139,8 +137,6 @@ int main(int argc, char *argv[])
     // The toolkit's modules must be importable before the style is looked up.
     QQmlApplicationEngine engine;
     engine.addImportPath(toolkitQmlDir());
-    // Where the scene's own module lives in the resources.
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     // Without the toolkit's style the scene still loads, with Qt's default controls.
     if (styleAvailable(engine))
@@ -148,10 +144,8 @@ int main(int argc, char *argv[])
     else
         qWarning() << "controls style not found, using the default:" << kStyleName;
 
-    // The scene's image URLs; the engine takes ownership.
-    engine.addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
-    engine.addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
-    engine.addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
+    // The scene's module and image URLs.
+    prepareSceneEngine(engine);
 
     // Last, so that every type and provider the scene binds to exists.
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/org/tavrin/startgrid/Main.qml")));

@@ -8,11 +8,9 @@
 #include <QtQml>
 #include <QtQuickTest>
 
-#include "blurhashimageprovider.h"
 #include "categorizedsortproxymodel.h"
-#include "launcherappiconprovider.h"
 #include "launchercontroller.h"
-#include "launcherfoldericonprovider.h"
+#include "sceneengine.h"
 #include "startgridqmltypes.h"
 
 Q_IMPORT_QML_PLUGIN(org_tavrin_startgridPlugin)
@@ -50,10 +48,7 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral(YTK_QML_BUILD_DIR));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
-        engine->addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
-        engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
+        prepareSceneEngine(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("environment"), &m_environment);
     }
 

@@ -43,6 +43,10 @@ class Session(uisession.Session):
         super().__init__(binary, log)
         self.config_dir = os.path.join(os.environ['XDG_CONFIG_HOME'], 'tavrin', 'kyx-startgrid')
 
+    def report(self):
+        status = '' if self.launcher is None else 'launcher exit status: %s\n' % self.launcher.poll()
+        return status + self.launcher_warnings()[-4000:]
+
     def write_fixture(self):
         desktopentries.install({desktop_id: desktopentries.entry(name, 'true') for desktop_id, name in APPS})
         os.makedirs(self.config_dir, exist_ok=True)
@@ -144,7 +148,8 @@ def main():
     parser.add_argument('--wm', default='', help='window manager for the second round')
     args = parser.parse_args()
     s = Session(args.binary)
-    try:
+
+    def body():
         require_tools('Xvfb', 'xdotool', 'xprop', 'gdbus', 'import', '/usr/libexec/at-spi-bus-launcher',
                       *([args.wm] if args.wm else []))
         s.write_fixture()
@@ -157,16 +162,7 @@ def main():
                 s.start_wm(wm)
             scenario(s, 'WindowedFrame', WINDOWED_SIZE, WINDOWED_ITEM, label)
             scenario(s, 'FullscreenFrame', (SCREEN_W, SCREEN_H), FULLSCREEN_ITEM, label)
-    except Failure as e:
-        log('FAIL:', e)
-        if s.launcher is not None:
-            log('launcher exit status:', s.launcher.poll())
-        sys.stdout.write(s.launcher_warnings()[-4000:])
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+    return s.run_to_end(body)
 
 
 if __name__ == '__main__':

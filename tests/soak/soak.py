@@ -363,20 +363,12 @@ def main():
     parser.add_argument('--shots', default='')
     args = parser.parse_args()
     s = Soak(args)
-    try:
+
+    def body():
         s.fixture()
         s.launch()
-        installed = s.soak()
-        s.check_files(installed)
-    except Failure as e:
-        log('FAIL:', e)
-        s.shot('failure')
-        sys.stdout.write(''.join(s.launcher_output().splitlines(True)[-30:]))
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+        s.check_files(s.soak())
+    return s.run_to_end(body)
 
 
 if __name__ == '__main__':

@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import time
 
 LAUNCHER = ('org.tavrin.kyx.Launcher1', '/org/tavrin/kyx/Launcher1', 'org.tavrin.kyx.Launcher1')
@@ -230,6 +231,29 @@ class Session:
         lines = [l for l in self.launcher_output().splitlines(True)
                  if 'Warning' in l or 'Critical' in l or 'Fatal' in l or 'qml' in l]
         return ''.join(lines[-limit:])
+
+    def report(self):
+        '''What a failure prints of the launcher: the end of its log.'''
+        return ''.join(self.launcher_output().splitlines(True)[-30:])
+
+    def run_to_end(self, body):
+        '''Runs body(), then cleanup() whatever happens; a Failure is logged with
+        report() and a screenshot where the session takes them. Returns the exit
+        status: 0 when it passed.'''
+        try:
+            body()
+        except Failure as e:
+            self.log('FAIL:', e)
+            sys.stdout.write(self.report())
+            try:
+                self.shot('failure')
+            except (Failure, AttributeError):
+                pass
+            return 1
+        finally:
+            self.cleanup()
+        self.log('PASS')
+        return 0
 
     def cleanup(self):
         exit_launcher(self.launcher)

@@ -13,11 +13,9 @@
 #include <QtQml>
 #include <QtQuickTest>
 
-#include "blurhashimageprovider.h"
 #include "categorizedsortproxymodel.h"
-#include "launcherappiconprovider.h"
 #include "launchercontroller.h"
-#include "launcherfoldericonprovider.h"
+#include "sceneengine.h"
 #include "startgridqmltypes.h"
 
 #include <yguiapplicationhelper.h>
@@ -125,10 +123,7 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral(YTK_QML_BUILD_DIR));
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
-        engine->addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
-        engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
+        prepareSceneEngine(*engine);
         // what the module's singletons must be: the process's own objects
         const auto object = [](QObject &o) { return QVariant::fromValue(&o); };
         engine->rootContext()->setContextProperty(

@@ -74,6 +74,9 @@ class Session(uisession.Session):
         self.stamps = os.path.join(self.top, 'stamps')
         self.shots = args.shots
 
+    def report(self):
+        return self.launcher_warnings()
+
     # -- fixture --------------------------------------------------------------
 
     def write_fixture(self):
@@ -428,7 +431,8 @@ def main():
     parser.add_argument('--looks', action='store_true', help='also the dark palette and Chinese')
     args = parser.parse_args()
     s = Session(args)
-    try:
+
+    def body():
         require_tools('Xvfb', 'xdotool', 'gdbus', 'import', 'xmessage', '/usr/libexec/at-spi-bus-launcher')
         s.write_fixture()
         s.start_x()
@@ -439,18 +443,7 @@ def main():
             scenario_look(s, 'dark-', {'YTK_COLOR_SCHEME': 'dark'})
             scenario_look(s, 'zh-', {'LANG': 'zh_CN.UTF-8', 'LC_ALL': 'zh_CN.UTF-8',
                                      'LANGUAGE': 'zh_CN'})
-    except Failure as e:
-        log('FAIL:', e)
-        sys.stdout.write(s.launcher_warnings())
-        try:
-            s.shot('failure')
-        except (Failure, AttributeError):
-            pass
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+    return s.run_to_end(body)
 
 
 if __name__ == '__main__':

@@ -301,23 +301,13 @@ def main():
     if 'picom' in args.wm or args.wm == 'openbox':
         tools.append('picom')
     s = Session(args)
-    try:
+
+    def body():
         require_tools(*tools)
         s.write_fixture()
         s.start_x()
         scenario(s)
-    except Failure as e:
-        log('FAIL:', e)
-        sys.stdout.write(''.join(s.launcher_output().splitlines(True)[-30:]))
-        try:
-            s.shot('failure')
-        except Failure:
-            pass
-        return 1
-    finally:
-        s.cleanup()
-    log('PASS')
-    return 0
+    return s.run_to_end(body)
 
 
 if __name__ == '__main__':
