@@ -59,7 +59,7 @@ Loader {
         readonly property bool showFavorite: !menuLoader.hideFavoriteMenu
         // dock and application manager answers, filled in as they come; an
         // AppPeerState, which the module does not declare to QML yet
-        readonly property var peer: DesktopIntegration.appPeerState(menuLoader.desktopId, menu)
+        readonly property AppPeerState peer: DesktopIntegration.appPeerState(menuLoader.desktopId, menu)
 
         onClosed: menuLoader.closed()
 

@@ -8,6 +8,7 @@
 #include <QtQml/qqml.h>
 
 #include "appitem.h"
+#include "apppeerstate.h"
 #include "appsmodel.h"
 #include "categorizedsortproxymodel.h"
 #include "debughelper.h"
@@ -82,6 +83,16 @@ STARTGRID_SCENE_SINGLETON(LauncherController)
 STARTGRID_SCENE_SINGLETON(DebugHelper)
 
 #undef STARTGRID_SCENE_SINGLETON
+
+// What the context menu learns of an application from the desktop's peers;
+// only the facade makes one.
+struct AppPeerStateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppPeerState)
+    QML_NAMED_ELEMENT(AppPeerState)
+    QML_UNCREATABLE("AppPeerState comes from DesktopIntegration.appPeerState()")
+};
 
 // The fullscreen frame's drop and page-flip rules, kept in C++ to be testable.
 struct FullscreenDropHelperForeign
