@@ -91,9 +91,8 @@ int main(int argc, char *argv[])
     YGuiApplicationHelper::loadTranslator({ QLocale::system() });
 
     // A later process hands its arguments to us through the toolkit.
-    const bool isSingleInstance
-        = YGuiApplicationHelper::instance()->setSingleInstance(QStringLiteral("kyx-startgrid"),
-                                                                YGuiApplicationHelper::UserScope);
+    const bool isSingleInstance = YGuiApplicationHelper::instance()->setSingleInstance(
+        QStringLiteral("kyx-startgrid"), YGuiApplicationHelper::UserScope);
 
     // Creates the bus adaptor and reads settings.ini; the command line below
     // uses its options.

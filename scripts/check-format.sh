@@ -1,46 +1,54 @@
 #!/usr/bin/env bash
-# Checks that the C++ lines changed since a base follow .clang-format and stay
-# within 120 columns.
-#   scripts/check-format.sh [BASE]   lines changed since BASE (default: where HEAD left main)
-#   scripts/check-format.sh --all    what clang-format would change in every checked file
-# Only the lines a change touches are checked, so older code is never reformatted
-# as a whole. Tests and benchmarks are left out: clang-format 14 puts every
-# `<< "text"` of a `_data()` row on a line of its own, which ruins the tables.
-# Prints what it would change and fails when that is anything.
+# Checks the layout of the sources; prints what differs and fails when anything does.
+#   scripts/check-format.sh          every checked file, as CI runs it
+#   scripts/check-format.sh --fix    rewrites the C++ files clang-format would change
+# C++ (the launcher, the toolkit, the tools): clang-format with .clang-format,
+# and no line over 120 columns. Tests and benchmarks are left out: clang-format
+# 14 puts every `<< "text"` of a `_data()` row on a line of its own, which ruins
+# the tables. Generated files that are kept in the tree are left out too.
+# QML and JavaScript of the scene, the toolkit and the tests: the whitespace of
+# .qmlformat.ini (four spaces, no tabs, unix newlines, no trailing blanks). The
+# files are not run through qmlformat itself: the one of Qt 6.4 drops comments
+# inside object literals and joins long argument lists onto one line.
 set -eu
 cd "$(dirname "$0")/.."
 
-PATHS=(src ytk tools ':(glob)*.cpp' ':(glob)*.h')
+fix=0
+[ "${1:-}" = "--fix" ] && fix=1
 
-if [ "${1:-}" = "--all" ]; then
-    status=0
-    while IFS= read -r f; do
-        if ! clang-format --style=file "$f" | diff -u --label "a/$f" --label "b/$f" "$f" -; then
-            status=1
-        fi
-    done < <(git ls-files -- "${PATHS[@]}" | grep -E '\.(cpp|h)$')
-    exit $status
-fi
-
-base="${1:-$(git merge-base HEAD main 2>/dev/null || echo HEAD)}"
+CPP_PATHS=(src ytk tools ':(glob)*.cpp' ':(glob)*.h')
+GENERATED='^(launcher1adaptor\.(cpp|h)|src/utils/calendarglyphs\.cpp)$'
 status=0
-out="$(git clang-format --diff --extensions cpp,h "$base" -- "${PATHS[@]}" 2>&1)" || true
-case "$out" in
-    "" | "no modified files to format" | "clang-format did not modify any files") ;;
-    *)
-        printf '%s\n' "$out"
-        echo "format: the lines above differ from .clang-format (git clang-format $base fixes them)" >&2
+
+while IFS= read -r f; do
+    if [ $fix = 1 ]; then
+        clang-format --style=file -i "$f"
+    elif ! clang-format --style=file "$f" | diff -u --label "a/$f" --label "b/$f" "$f" -; then
         status=1
-        ;;
-esac
-# clang-format keeps the author's line breaks; the width is checked here.
-long="$(git diff -U0 "$base" -- "${PATHS[@]}" | awk '
-    /^\+\+\+ / { file = substr($2, 3); next }
-    /^@@/ { split($3, a, ","); line = substr(a[1], 2) - 1; next }
-    /^\+/ { ++line; if (file ~ /\.(cpp|h)$/ && length($0) - 1 > 120) print file ":" line ": longer than 120 columns" }')"
-if [ -n "$long" ]; then
-    printf '%s\n' "$long" >&2
-    status=1
+    fi
+    # Raw string literals (the calendar icon's SVG) keep their lines as they are.
+    awk -v f="$f" '
+        raw { if ($0 ~ /\)[a-z]*"/) raw = 0; next }
+        /R"[a-z]*\(/ { if ($0 !~ /R"[a-z]*\(.*\)[a-z]*"/) raw = 1; next }
+        length($0) > 120 { print f ":" FNR ": longer than 120 columns"; bad = 1 }
+        END { exit bad }' "$f" || status=1
+done < <(git ls-files -- "${CPP_PATHS[@]}" | grep -E '\.(cpp|h)$' | grep -Ev "$GENERATED")
+
+while IFS= read -r f; do
+    awk -v f="$f" '
+        /\t/ { print f ":" FNR ": tab"; bad = 1 }
+        /\r$/ { print f ":" FNR ": carriage return"; bad = 1 }
+        /[ \t]+$/ { print f ":" FNR ": trailing blank"; bad = 1 }
+        END { exit bad }' "$f" || status=1
+    if [ -s "$f" ] && [ -n "$(tail -c 1 "$f")" ]; then
+        echo "$f: no newline at the end"
+        status=1
+    fi
+done < <(git ls-files -- '*.qml' '*.js')
+
+if [ $status -ne 0 ]; then
+    echo "format: the lines above differ from .clang-format and .qmlformat.ini (scripts/check-format.sh --fix for the C++)" >&2
+else
+    echo "format: the C++ follows .clang-format and the QML the whitespace of .qmlformat.ini"
 fi
-[ $status -eq 0 ] && echo "format: the C++ lines changed since $base follow .clang-format"
 exit $status

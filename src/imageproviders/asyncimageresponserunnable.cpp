@@ -14,16 +14,25 @@ struct Escape
 
 // In ascending byte order: "%25" comes early, so an escaped "%" can form a later escape.
 const Escape kEscapes[] = {
-    {QLatin1String("%23"), QLatin1Char('#')}, {QLatin1String("%24"), QLatin1Char('$')},
-    {QLatin1String("%25"), QLatin1Char('%')}, {QLatin1String("%2A"), QLatin1Char('*')},
-    {QLatin1String("%2B"), QLatin1Char('+')}, {QLatin1String("%2C"), QLatin1Char(',')},
-    {QLatin1String("%2D"), QLatin1Char('-')}, {QLatin1String("%2E"), QLatin1Char('.')},
-    {QLatin1String("%3A"), QLatin1Char(':')}, {QLatin1String("%3D"), QLatin1Char('=')},
-    {QLatin1String("%3F"), QLatin1Char('?')}, {QLatin1String("%40"), QLatin1Char('@')},
-    {QLatin1String("%5B"), QLatin1Char('[')}, {QLatin1String("%5D"), QLatin1Char(']')},
-    {QLatin1String("%5E"), QLatin1Char('^')}, {QLatin1String("%7B"), QLatin1Char('{')},
-    {QLatin1String("%7C"), QLatin1Char('|')}, {QLatin1String("%7D"), QLatin1Char('}')},
-    {QLatin1String("%7E"), QLatin1Char('~')},
+    { QLatin1String("%23"), QLatin1Char('#') },
+    { QLatin1String("%24"), QLatin1Char('$') },
+    { QLatin1String("%25"), QLatin1Char('%') },
+    { QLatin1String("%2A"), QLatin1Char('*') },
+    { QLatin1String("%2B"), QLatin1Char('+') },
+    { QLatin1String("%2C"), QLatin1Char(',') },
+    { QLatin1String("%2D"), QLatin1Char('-') },
+    { QLatin1String("%2E"), QLatin1Char('.') },
+    { QLatin1String("%3A"), QLatin1Char(':') },
+    { QLatin1String("%3D"), QLatin1Char('=') },
+    { QLatin1String("%3F"), QLatin1Char('?') },
+    { QLatin1String("%40"), QLatin1Char('@') },
+    { QLatin1String("%5B"), QLatin1Char('[') },
+    { QLatin1String("%5D"), QLatin1Char(']') },
+    { QLatin1String("%5E"), QLatin1Char('^') },
+    { QLatin1String("%7B"), QLatin1Char('{') },
+    { QLatin1String("%7C"), QLatin1Char('|') },
+    { QLatin1String("%7D"), QLatin1Char('}') },
+    { QLatin1String("%7E"), QLatin1Char('~') },
 };
 
 } // namespace

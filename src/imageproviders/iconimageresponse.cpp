@@ -42,7 +42,8 @@ struct IconRequest
         // Posted while the response is known to live; dropped if it dies before.
         IconImageResponse *target = response;
         const QList<QImage> all = icons;
-        QMetaObject::invokeMethod(target, [target, all] { target->complete(all); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            target, [target, all] { target->complete(all); }, Qt::QueuedConnection);
     }
 };
 
@@ -60,7 +61,8 @@ void resolveOnGuiThread(const std::shared_ptr<IconRequest> &request, int index, 
         app,
         [request, index, source, side, ratio] {
             QImage icon = source.kind == IconUtils::IconSource::Theme
-                ? IconUtils::themeIconImage(source.name, side) : QImage();
+                ? IconUtils::themeIconImage(source.name, side)
+                : QImage();
             if (icon.isNull())
                 icon = IconUtils::fallbackIconImage(source.name, side);
             request->deliver(index, IconUtils::finishIcon(std::move(icon), side, ratio));
@@ -88,7 +90,8 @@ IconImageResponse::IconImageResponse(const QStringList &names, const QSize &canv
     }
     if (m_request->pending == 0 || canvas.isEmpty()) {
         m_request->pending = 0;
-        QMetaObject::invokeMethod(this, [this] { complete({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { complete({}); }, Qt::QueuedConnection);
         return;
     }
 

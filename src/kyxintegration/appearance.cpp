@@ -61,7 +61,8 @@ void Appearance::updateCurrentWallpaperBlurhash()
     else
         qDebug() << "no primary screen, asking for the wallpaper of an unnamed monitor";
 
-    auto *watcher = new QDBusPendingCallWatcher(m_appearanceIface->GetCurrentWorkspaceBackgroundForMonitor(monitor), this);
+    const QDBusPendingCall call = m_appearanceIface->GetCurrentWorkspaceBackgroundForMonitor(monitor);
+    auto *watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<QString> reply = *w;
         w->deleteLater();

@@ -67,7 +67,8 @@ bool AppMgr::isNoAnswer(const QDBusError &error)
 template<typename T>
 static void answerLater(QObject *context, std::function<void(T)> done, T value)
 {
-    QMetaObject::invokeMethod(context, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
 }
 
 // Sends the new value; the write is on the bus when the proxy goes.
@@ -98,7 +99,7 @@ static void readProperty(const QString &desktopId, const QString &name, T (AppMa
                          proxy->deleteLater();
                          done((proxy->*getter)());
                      });
-    proxy->fetchProperties({name});
+    proxy->fetchProperties({ name });
 }
 
 bool AppMgr::launchApp(const QString &desktopId, QObject *context, std::function<void(const QDBusError &)> failed)

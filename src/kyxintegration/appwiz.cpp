@@ -9,7 +9,8 @@ static const QString LauncherDaemonPath = QStringLiteral("/org/tavrin/kyx/daemon
 
 AppWiz::AppWiz(QObject *parent)
     : QObject(parent)
-    , m_launcherInter(new __DaemonLauncher1(LauncherDaemonService, LauncherDaemonPath, QDBusConnection::sessionBus(), this))
+    , m_launcherInter(
+          new __DaemonLauncher1(LauncherDaemonService, LauncherDaemonPath, QDBusConnection::sessionBus(), this))
 {
 }
 

@@ -68,8 +68,8 @@ void KyxDock::refreshPlacement()
     // and the changes those reads themselves report end here.
     if (!m_placementPending.isEmpty())
         return;
-    m_placementPending = {PositionProperty, RectProperty};
-    m_dbusDockInterface->fetchProperties({PositionProperty, RectProperty});
+    m_placementPending = { PositionProperty, RectProperty };
+    m_dbusDockInterface->fetchProperties({ PositionProperty, RectProperty });
 }
 
 void KyxDock::refreshWindowMargin()
@@ -77,7 +77,7 @@ void KyxDock::refreshWindowMargin()
     if (m_marginPending)
         return;
     m_marginPending = true;
-    m_dbusDockInterface->fetchProperties({MarginProperty});
+    m_dbusDockInterface->fetchProperties({ MarginProperty });
 }
 
 void KyxDock::onPropertyFetched(const QString &propName)
@@ -102,7 +102,7 @@ void KyxDock::updateDirection()
 {
     // The dock's positions top, right, bottom, left; unsigned, so that negative
     // positions fall into "unknown" too.
-    static constexpr Qt::ArrowType Directions[] = {Qt::UpArrow, Qt::RightArrow, Qt::DownArrow, Qt::LeftArrow};
+    static constexpr Qt::ArrowType Directions[] = { Qt::UpArrow, Qt::RightArrow, Qt::DownArrow, Qt::LeftArrow };
     const uint position = static_cast<uint>(m_dbusDockInterface->position());
     const Qt::ArrowType direction = position < std::size(Directions) ? Directions[position] : Qt::NoArrow;
     if (direction == m_direction)

@@ -26,6 +26,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void *m_gioMonitor = nullptr;   // GAppInfoMonitor*
+    void *m_gioMonitor = nullptr; // GAppInfoMonitor*
     unsigned long m_handlerId = 0;
 };

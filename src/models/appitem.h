@@ -11,10 +11,10 @@ class AppItem : public QStandardItem
     Q_GADGET
 public:
     enum Roles {
-        DesktopIdRole = Qt::UserRole,   // 256
-        CategoriesRole,                 // 257
-        CategoryRole,                   // 258
-        IconNameRole,                   // 259
+        DesktopIdRole = Qt::UserRole, // 256
+        CategoriesRole,               // 257
+        CategoryRole,                 // 258
+        IconNameRole,                 // 259
     };
 
     enum KYXCategories {

@@ -8,7 +8,11 @@
 #include "appitem.h"
 
 class AppInfoMonitor;
-namespace Ytk { namespace Core { class YConfig; } }
+namespace Ytk {
+namespace Core {
+class YConfig;
+}
+}
 
 // The single source model of every application the launcher shows.
 class AppsModel : public QStandardItemModel

@@ -25,7 +25,8 @@ public:
         Append = 1,
     };
 
-    struct Folder {
+    struct Folder
+    {
         int number = 0; // 0 is the top level
         QString name;
         PageList pages;
@@ -36,7 +37,8 @@ public:
     };
 
     // Where an id sits: folder number, page, index in page; all -1 when on no page.
-    struct Position {
+    struct Position
+    {
         int folderId = -1;
         int page = -1;
         int index = -1;
@@ -48,7 +50,8 @@ public:
         }
     };
 
-    struct Index {
+    struct Index
+    {
         QHash<QString, Position> positions;
         // How many of the indexed ids are applications.
         int applications = 0;

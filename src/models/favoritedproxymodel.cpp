@@ -99,7 +99,8 @@ void FavoritedProxyModel::indexPositions()
 
 void FavoritedProxyModel::load()
 {
-    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(), "favorited.ini unreadable, using the default favourites")) {
+    if (!Ytk::Core::YRegularFile::mayStore(settingsFilePath(),
+                                           "favorited.ini unreadable, using the default favourites")) {
         m_favorites = defaultFavorites();
         indexPositions();
         return;

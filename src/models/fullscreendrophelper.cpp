@@ -47,7 +47,8 @@ int FullscreenDropHelper::steppedIndex(int current, int direction, int count)
 {
     if (count <= 0)
         return 0;
-    const int step = direction > 0 ? 1 : direction < 0 ? -1 : 0;
+    const int step = direction > 0 ? 1 : direction < 0 ? -1
+                                                       : 0;
     return qBound(0, current + step, count - 1);
 }
 

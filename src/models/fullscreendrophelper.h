@@ -29,10 +29,10 @@ class FullscreenDropHelper : public QObject
 public:
     enum DropFeedback {
         NoFeedback,
-        MakesFolder, // an application onto an application: a new folder of the two
-        JoinsFolder, // onto a folder's icon: filed at the end of that folder
+        MakesFolder,   // an application onto an application: a new folder of the two
+        JoinsFolder,   // onto a folder's icon: filed at the end of that folder
         InsertsBefore, // lands right before the target
-        InsertsAfter, // lands right after it (a move forwards within one page)
+        InsertsAfter,  // lands right after it (a move forwards within one page)
     };
     Q_ENUM(DropFeedback)
 

@@ -116,7 +116,8 @@ QVariant MultipageProxyModel::data(const QModelIndex &index, int role) const
     case IndexInPageRole:
     case FolderIdNumberRole: {
         const auto [folderNumber, page, indexInPage] = findItem(folderId, true);
-        return role == PageRole ? page : role == IndexInPageRole ? indexInPage : folderNumber;
+        return role == PageRole ? page : role == IndexInPageRole ? indexInPage
+                                                                 : folderNumber;
     }
     default:
         return QConcatenateTablesProxyModel::data(index, role);
@@ -172,7 +173,8 @@ void MultipageProxyModel::updateFolderName(int folderId, const QString &name)
         scheduleSave();
 }
 
-void MultipageProxyModel::commitDndOperation(const QString &dragId, const QString &dropId, DndOperation op, int pageHint)
+void MultipageProxyModel::commitDndOperation(const QString &dragId, const QString &dropId, DndOperation op,
+                                             int pageHint)
 {
     if (dragId == dropId)
         return;

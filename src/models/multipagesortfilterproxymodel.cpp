@@ -11,8 +11,10 @@ MultipageSortFilterProxyModel::MultipageSortFilterProxyModel(QObject *parent)
     // dataChanged re-sort the page.
     setSortRole(MultipageProxyModel::FolderIdNumberRole);
     setDynamicSortFilter(true);
-    connect(this, &MultipageSortFilterProxyModel::onFolderIdChanged, this, &MultipageSortFilterProxyModel::invalidateFilter);
-    connect(this, &MultipageSortFilterProxyModel::onPageIdChanged, this, &MultipageSortFilterProxyModel::invalidateFilter);
+    connect(this, &MultipageSortFilterProxyModel::onFolderIdChanged, this,
+            &MultipageSortFilterProxyModel::invalidateFilter);
+    connect(this, &MultipageSortFilterProxyModel::onPageIdChanged, this,
+            &MultipageSortFilterProxyModel::invalidateFilter);
 }
 
 MultipageSortFilterProxyModel::~MultipageSortFilterProxyModel() = default;
@@ -53,5 +55,6 @@ bool MultipageSortFilterProxyModel::lessThan(const QModelIndex &left, const QMod
     const int rightPage = right.data(MultipageProxyModel::PageRole).toInt();
     if (leftPage != rightPage)
         return leftPage < rightPage;
-    return left.data(MultipageProxyModel::IndexInPageRole).toInt() < right.data(MultipageProxyModel::IndexInPageRole).toInt();
+    return left.data(MultipageProxyModel::IndexInPageRole).toInt()
+        < right.data(MultipageProxyModel::IndexInPageRole).toInt();
 }

@@ -15,7 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct DigitTable
 {
-    std::array<int8_t, 256> value{};
+    std::array<int8_t, 256> value {};
     DigitTable()
     {
         value.fill(-1);
@@ -78,7 +78,7 @@ double signPow(double v, double e)
 // Linear light of every byte value, rounded once to single precision.
 struct LinearTable
 {
-    std::array<float, 256> value{};
+    std::array<float, 256> value {};
     LinearTable()
     {
         for (int i = 0; i < 256; ++i)
@@ -98,7 +98,7 @@ public:
     SrgbEncoder()
     {
         for (int k = 1; k < 256; ++k) {
-            uint64_t lo = 0; // bits of +0.0: maps below k
+            uint64_t lo = 0;         // bits of +0.0: maps below k
             uint64_t hi = bits(1.0); // maps to 255
             while (hi - lo > 1) {
                 const uint64_t mid = lo + (hi - lo) / 2;
@@ -145,8 +145,8 @@ private:
         return d;
     }
 
-    std::array<double, 257> m_threshold{};
-    std::array<uint8_t, kBuckets + 1> m_bucketStart{};
+    std::array<double, 257> m_threshold {};
+    std::array<uint8_t, kBuckets + 1> m_bucketStart {};
 };
 
 const SrgbEncoder &srgbEncoder()
@@ -265,7 +265,8 @@ public:
                     continue;
                 int q[3];
                 for (int ch = 0; ch < 3; ++ch)
-                    q[ch] = std::clamp(int(std::floor(signPow(m_factors[j][i][ch] / maximumValue, 0.5) * 9 + 9.5)), 0, 18);
+                    q[ch] = std::clamp(int(std::floor(signPow(m_factors[j][i][ch] / maximumValue, 0.5) * 9 + 9.5)), 0,
+                                       18);
                 encode83(q[0] * 19 * 19 + q[1] * 19 + q[2], 2, hash);
             }
         }
@@ -369,7 +370,8 @@ BlurhashImage blurhashDecode(std::string_view blurhash, size_t width, size_t hei
 {
     if (blurhash.size() < 10 || bytesPerPixel < 3)
         return {};
-    if (width && height && (height > blurhashMaxDecodeBytes / width || bytesPerPixel > blurhashMaxDecodeBytes / (width * height)))
+    if (width && height
+        && (height > blurhashMaxDecodeBytes / width || bytesPerPixel > blurhashMaxDecodeBytes / (width * height)))
         return {};
 
     // Decoded in double: single-precision sums land on the other side of a
@@ -386,12 +388,12 @@ BlurhashImage blurhashDecode(std::string_view blurhash, size_t width, size_t hei
 
         const double maximumValue = (decode83(blurhash.substr(1, 1)) + 1) / 166.0;
         const int dc = decode83(blurhash.substr(2, 4));
-        colors.push_back({srgbToLinear(dc >> 16), srgbToLinear((dc >> 8) & 255), srgbToLinear(dc & 255)});
+        colors.push_back({ srgbToLinear(dc >> 16), srgbToLinear((dc >> 8) & 255), srgbToLinear(dc & 255) });
         for (size_t pos = 6; pos < blurhash.size(); pos += 2) {
             const int v = decode83(blurhash.substr(pos, 2));
-            colors.push_back({signPow((v / 361 - 9) / 9.0, 2) * maximumValue,
-                              signPow(((v / 19) % 19 - 9) / 9.0, 2) * maximumValue,
-                              signPow((v % 19 - 9) / 9.0, 2) * maximumValue});
+            colors.push_back({ signPow((v / 361 - 9) / 9.0, 2) * maximumValue,
+                               signPow(((v / 19) % 19 - 9) / 9.0, 2) * maximumValue,
+                               signPow((v % 19 - 9) / 9.0, 2) * maximumValue });
         }
     } catch (const std::invalid_argument &) {
         return {};
@@ -412,7 +414,7 @@ BlurhashImage blurhashDecode(std::string_view blurhash, size_t width, size_t hei
     uint8_t *out = result.pixels.data();
     for (size_t y = 0; y < height; ++y) {
         for (size_t i = 0; i < nx; ++i) {
-            rowColors[i] = {0, 0, 0};
+            rowColors[i] = { 0, 0, 0 };
             for (size_t j = 0; j < ny; ++j) {
                 const double cy = cosY[y * ny + j];
                 const auto &c = colors[i + j * nx];

@@ -10,8 +10,8 @@ struct Glyph
     double centreY;
 };
 
-extern const Glyph Days[31];     // "1" .. "31"
-extern const Glyph Months[12];   // JAN .. DEC
-extern const Glyph Weekdays[7];  // MON .. SUN, ISO order
+extern const Glyph Days[31];    // "1" .. "31"
+extern const Glyph Months[12];  // JAN .. DEC
+extern const Glyph Weekdays[7]; // MON .. SUN, ISO order
 
 } // namespace CalendarGlyphs

@@ -19,7 +19,9 @@ QPixmap renderSvg(const QString &filePath, int side);
 // getThemeIcon in steps, for callers that keep file reads off the GUI thread.
 struct IconSource
 {
-    enum Kind { Theme, Data, File };
+    enum Kind { Theme,
+                Data,
+                File };
     Kind kind = Theme;
     QString name; // theme name, data URL or file path
 };

@@ -48,7 +48,8 @@ int MessageFloodGuard::finish()
             qInstallMessageHandler(s_previous.load());
     }
     if (m_count > m_passed)
-        qWarning().noquote() << m_what + QStringLiteral(": %1 more messages like these were not logged").arg(m_count - m_passed);
+        qWarning().noquote() << m_what
+                + QStringLiteral(": %1 more messages like these were not logged").arg(m_count - m_passed);
     return m_count;
 }
 

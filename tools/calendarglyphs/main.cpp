@@ -20,11 +20,11 @@ const double UnionScale = 4.0;
 
 struct Band
 {
-    double centreY;    // centre of the band on the tilted page, view box units
-    double height;     // height the glyph box is scaled to
-    double maxWidth;   // wider texts are narrowed to this
-    double tracking;   // extra advance between characters, in em
-    double embolden;   // outline grown by this much on every side, in em
+    double centreY;  // centre of the band on the tilted page, view box units
+    double height;   // height the glyph box is scaled to
+    double maxWidth; // wider texts are narrowed to this
+    double tracking; // extra advance between characters, in em
+    double embolden; // outline grown by this much on every side, in em
 };
 
 // The page is tilted by -8 degrees about (48, 48): put each band's centre on
@@ -182,9 +182,25 @@ int main(int argc, char **argv)
     QStringList dayTexts, monthTexts, weekdayTexts;
     for (int d = 1; d <= 31; ++d)
         dayTexts << QString::number(d);
-    monthTexts << "JAN" << "FEB" << "MAR" << "APR" << "MAY" << "JUN"
-               << "JUL" << "AUG" << "SEP" << "OCT" << "NOV" << "DEC";
-    weekdayTexts << "MON" << "TUE" << "WED" << "THUR" << "FRI" << "SAT" << "SUN";
+    monthTexts << "JAN"
+               << "FEB"
+               << "MAR"
+               << "APR"
+               << "MAY"
+               << "JUN"
+               << "JUL"
+               << "AUG"
+               << "SEP"
+               << "OCT"
+               << "NOV"
+               << "DEC";
+    weekdayTexts << "MON"
+                 << "TUE"
+                 << "WED"
+                 << "THUR"
+                 << "FRI"
+                 << "SAT"
+                 << "SUN";
 
     QList<Glyph> days, months, weekdays;
     for (const QString &t : dayTexts)

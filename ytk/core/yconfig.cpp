@@ -52,7 +52,8 @@ QVariant YConfig::value(const QString &key, const QVariant &fallback) const
     }
     for (const QString &path : searchFiles()) {
         YRegularFile::Status status = YRegularFile::Missing;
-        const QByteArray contents = YRegularFile::read(path, YRegularFile::SchemaLimit, &status, "config file unreadable");
+        const QByteArray contents = YRegularFile::read(path, YRegularFile::SchemaLimit, &status,
+                                                       "config file unreadable");
         if (status == YRegularFile::Missing) {
             qDebug() << "config file missing:" << path;
             continue;

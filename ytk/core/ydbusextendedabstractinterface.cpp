@@ -152,7 +152,7 @@ void YDBusExtendedAbstractInterface::connectNotify(const QMetaMethod &signal)
         if (!m_propertiesChangedConnected) {
             m_propertiesChangedConnected =
                 connection().connect(service(), path(), PropertiesInterface, QStringLiteral("PropertiesChanged"),
-                                     QStringList{interface()}, QString(), this,
+                                     QStringList { interface() }, QString(), this,
                                      SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
         }
         return;

@@ -33,7 +33,7 @@ const T::Phrase *phraseAt(const QChar *text, qsizetype i, qsizetype size)
     const char16_t first = text[i].unicode();
     const T::PhraseKey *end = T::phraseKeys + T::phraseKeyCount;
     const T::PhraseKey *key = std::lower_bound(T::phraseKeys, end, first,
-        [](const T::PhraseKey &k, char16_t c) { return k.first < c; });
+                                               [](const T::PhraseKey &k, char16_t c) { return k.first < c; });
     if (key == end || key->first != first)
         return nullptr;
     for (uint32_t n = 0; n < key->count; ++n) {
@@ -69,7 +69,8 @@ QChar initialOf(uint16_t index)
 }
 
 // One piece of the text: a run passed through, a dictionary phrase or one Han character.
-struct Segment {
+struct Segment
+{
     qsizetype begin = 0;
     qsizetype end = 0;
     const T::Phrase *phrase = nullptr;
@@ -105,7 +106,7 @@ Segments segment(const QString &text)
         const uint16_t list = readingListOf(cp);
         if (list == T::NoList) {
             if (segs.isEmpty() || segs.last().isHan())
-                segs.append(Segment{i, i + len});
+                segs.append(Segment { i, i + len });
             else
                 segs.last().end = i + len;
             i += len;
@@ -113,12 +114,12 @@ Segments segment(const QString &text)
         }
         if (len == 1) {
             if (const T::Phrase *p = phraseAt(s, i, size)) {
-                segs.append(Segment{i, i + p->len, p});
+                segs.append(Segment { i, i + p->len, p });
                 i += p->len;
                 continue;
             }
         }
-        segs.append(Segment{i, i + len, nullptr, list});
+        segs.append(Segment { i, i + len, nullptr, list });
         i += len;
     }
     return segs;
@@ -165,7 +166,7 @@ QStringList combine(const QVarLengthArray<Options, 32> &segs, int cap)
         if (segs[i].size() > 1)
             poly.append(i);
     }
-    QStringList out{best};
+    QStringList out { best };
     if (poly.isEmpty())
         return out;
 
@@ -274,7 +275,7 @@ QStringList pinyin(const QString &text, ToneStyle ts, bool *ok)
     if (ok)
         *ok = han;
     if (!ambiguous)
-        return {best};
+        return { best };
 
     QVarLengthArray<Options, 32> opts;
     for (const Segment &seg : segs) {
@@ -308,7 +309,7 @@ QStringList firstLetters(const QString &text)
             for (int k = 0; k < seg.chars(); ++k)
                 best.append(initialOf(r[k] & ~T::ListEnd));
         }
-        return {best};
+        return { best };
     }
 
     QVarLengthArray<Options, 32> opts;

@@ -69,15 +69,24 @@ ca_context *soundContext()
 QString YDesktopServices::soundEffectName(SystemSoundEffect effect)
 {
     switch (effect) {
-    case SSE_Notifications: return QStringLiteral("message-new-instant");
-    case SSE_Screenshot: return QStringLiteral("screen-capture");
-    case SSE_EmptyTrash: return QStringLiteral("trash-empty");
-    case SSE_SendFileComplete: return QStringLiteral("complete");
-    case SSE_BootUp: return QStringLiteral("service-login");
-    case SSE_Shutdown: return QStringLiteral("service-logout");
-    case SSE_Logout: return QStringLiteral("service-logout");
-    case SSE_WakeUp: return QStringLiteral("power-plug");
-    case SSE_Error: return QStringLiteral("dialog-error");
+    case SSE_Notifications:
+        return QStringLiteral("message-new-instant");
+    case SSE_Screenshot:
+        return QStringLiteral("screen-capture");
+    case SSE_EmptyTrash:
+        return QStringLiteral("trash-empty");
+    case SSE_SendFileComplete:
+        return QStringLiteral("complete");
+    case SSE_BootUp:
+        return QStringLiteral("service-login");
+    case SSE_Shutdown:
+        return QStringLiteral("service-logout");
+    case SSE_Logout:
+        return QStringLiteral("service-logout");
+    case SSE_WakeUp:
+        return QStringLiteral("power-plug");
+    case SSE_Error:
+        return QStringLiteral("dialog-error");
     }
     return QString();
 }

@@ -48,7 +48,9 @@ void onQuitSignal(int signalNumber)
 // A directory nobody but us can enter: ours, a real directory, mode 0700.
 bool isPrivateDirectory(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
@@ -79,7 +81,9 @@ int tryLock(const QString &path, bool *held)
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
@@ -149,7 +153,9 @@ bool YGuiApplicationHelper::setQuitOnSignals(const QList<int> &signalNumbers)
     }
     bool ok = true;
     for (int signalNumber : signalNumbers) {
-        struct sigaction action {};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onQuitSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;

@@ -19,8 +19,8 @@ static void appendUnique(QStringList &list, const QString &path)
 QStringList YIconTheme::freedesktopSearchPaths()
 {
     QStringList paths = QIcon::themeSearchPaths();
-    appendUnique(paths, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                            + QStringLiteral("/icons"));
+    appendUnique(paths,
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icons"));
     appendUnique(paths, QDir::homePath() + QStringLiteral("/.icons"));
     const QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (const QString &dir : dataDirs)

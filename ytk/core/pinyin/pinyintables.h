@@ -10,12 +10,13 @@ namespace Core {
 namespace PinyinTables {
 
 // One syllable with a tone: offsets into readingText.
-struct Reading {
-    uint16_t plain;      // tone-less, ASCII, ü written v
-    uint16_t marked;     // with tone mark
+struct Reading
+{
+    uint16_t plain;  // tone-less, ASCII, ü written v
+    uint16_t marked; // with tone mark
     uint8_t plainLen;
     uint8_t markedLen;
-    uint8_t tone;        // 1-4, 0 for the neutral tone
+    uint8_t tone; // 1-4, 0 for the neutral tone
 };
 
 // A list of reading indexes in readingLists, best first; the last one has this bit set.
@@ -26,14 +27,16 @@ constexpr char32_t DirectLast = 0x9FFF;
 
 // phrasePool[pos] holds len - 1 UTF-16 units (the text after the first character),
 // then alts readings of len reading indexes each, most weighted first.
-struct Phrase {
+struct Phrase
+{
     uint32_t pos;
     uint8_t len;
     uint8_t alts;
 };
 
 // The phrases starting with one character: phrases[start, start + count), longest first.
-struct PhraseKey {
+struct PhraseKey
+{
     char16_t first;
     uint16_t count;
     uint32_t start;

@@ -19,7 +19,9 @@ class YQuickApplicationHelper : public QObject
     Q_PROPERTY(QPalette palette READ palette NOTIFY paletteChanged)
 
 public:
-    enum ColorType { UnknownType = 0, LightType = 1, DarkType = 2 };
+    enum ColorType { UnknownType = 0,
+                     LightType = 1,
+                     DarkType = 2 };
     Q_ENUM(ColorType)
 
     static YQuickApplicationHelper *instance();

@@ -29,9 +29,14 @@ class YQuickCiIcon : public QQuickPaintedItem
     Q_PROPERTY(bool symbolic READ isSymbolic NOTIFY statusChanged)
 
 public:
-    enum Mode { NormalMode, DisabledMode, ActiveMode, SelectedMode };
+    enum Mode { NormalMode,
+                DisabledMode,
+                ActiveMode,
+                SelectedMode };
     Q_ENUM(Mode)
-    enum Status { Null, Ready, Error };
+    enum Status { Null,
+                  Ready,
+                  Error };
     Q_ENUM(Status)
 
     explicit YQuickCiIcon(QQuickItem *parent = nullptr);

@@ -21,7 +21,8 @@ class YQuickColorSelector : public QQmlPropertyMap
     QML_UNCREATABLE("ColorSelector is an attached property")
     QML_ATTACHED(YQuickColorSelector)
     Q_PROPERTY(int family READ family WRITE setFamily RESET resetFamily NOTIFY familyChanged)
-    Q_PROPERTY(int controlState READ controlState WRITE setControlState RESET resetControlState NOTIFY controlStateChanged)
+    Q_PROPERTY(int controlState READ controlState WRITE setControlState RESET resetControlState
+                   NOTIFY controlStateChanged)
     Q_PROPERTY(bool disabled READ disabled WRITE setDisabled RESET resetDisabled NOTIFY disabledChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     // The palettes the toolkit's own items have, declared so that QML code
@@ -42,7 +43,8 @@ public:
     // `family: Palette.CrystalColor` finds ours, but script code (functions,
     // handlers, larger expressions) finds QtQuick's and reads undefined, so the
     // families can be named here as well.
-    enum ColorFamily { CommonColor = 0, CrystalColor = 1 };
+    enum ColorFamily { CommonColor = 0,
+                       CrystalColor = 1 };
     Q_ENUM(ColorFamily)
 
     explicit YQuickColorSelector(QObject *target);

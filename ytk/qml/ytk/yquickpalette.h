@@ -22,11 +22,16 @@ class YQuickPalette : public QObject
     Q_PROPERTY(YQuickPaletteColor *disabledDark READ disabledDark CONSTANT)
 
 public:
-    enum ColorFamily { CommonColor = 0, CrystalColor = 1 };
+    enum ColorFamily { CommonColor = 0,
+                       CrystalColor = 1 };
     Q_ENUM(ColorFamily)
 
     // Mirrors the control states of the YTK singleton.
-    enum State { Normal = 0, Hovered = 1, Pressed = 2, Disabled = 3, Inactive = 4 };
+    enum State { Normal = 0,
+                 Hovered = 1,
+                 Pressed = 2,
+                 Disabled = 3,
+                 Inactive = 4 };
 
     explicit YQuickPalette(QObject *parent = nullptr);
 

@@ -96,14 +96,19 @@ void YQuickWindowAttached::followItemWindow()
         disconnect(c);
     QQuickWindow *w = m_item ? m_item->window() : nullptr;
     m_proxy = w ? qobject_cast<YQuickWindowAttached *>(
-                      qmlAttachedPropertiesObject<YQuickWindowAttached>(w, true))
+                  qmlAttachedPropertiesObject<YQuickWindowAttached>(w, true))
                 : nullptr;
     if (m_proxy) {
-        m_proxyConnections[0] = connect(m_proxy, &YQuickWindowAttached::enabledChanged, this, &YQuickWindowAttached::enabledChanged);
-        m_proxyConnections[1] = connect(m_proxy, &YQuickWindowAttached::enableSystemMoveChanged, this, &YQuickWindowAttached::enableSystemMoveChanged);
-        m_proxyConnections[2] = connect(m_proxy, &YQuickWindowAttached::enableSystemResizeChanged, this, &YQuickWindowAttached::enableSystemResizeChanged);
-        m_proxyConnections[3] = connect(m_proxy, &YQuickWindowAttached::windowRadiusChanged, this, &YQuickWindowAttached::windowRadiusChanged);
-        m_proxyConnections[4] = connect(m_proxy, &YQuickWindowAttached::fullScreenChanged, this, &YQuickWindowAttached::fullScreenChanged);
+        m_proxyConnections[0] = connect(m_proxy, &YQuickWindowAttached::enabledChanged, this,
+                                        &YQuickWindowAttached::enabledChanged);
+        m_proxyConnections[1] = connect(m_proxy, &YQuickWindowAttached::enableSystemMoveChanged, this,
+                                        &YQuickWindowAttached::enableSystemMoveChanged);
+        m_proxyConnections[2] = connect(m_proxy, &YQuickWindowAttached::enableSystemResizeChanged, this,
+                                        &YQuickWindowAttached::enableSystemResizeChanged);
+        m_proxyConnections[3] = connect(m_proxy, &YQuickWindowAttached::windowRadiusChanged, this,
+                                        &YQuickWindowAttached::windowRadiusChanged);
+        m_proxyConnections[4] = connect(m_proxy, &YQuickWindowAttached::fullScreenChanged, this,
+                                        &YQuickWindowAttached::fullScreenChanged);
     }
     emitAll();
 }
@@ -267,7 +272,7 @@ bool YQuickWindowAttached::eventFilter(QObject *watched, QEvent *event)
         auto *quick = window();
         if (m_systemMove && m_pressed && quick && !quick->mouseGrabberItem()
             && (me->position() - m_pressPos).manhattanLength()
-                   >= QGuiApplication::styleHints()->startDragDistance()) {
+                >= QGuiApplication::styleHints()->startDragDistance()) {
             m_pressed = false;
             m_window->startSystemMove();
         }

@@ -19,7 +19,8 @@ class YQuickWindowAttached : public QObject
     QML_ATTACHED(YQuickWindowAttached)
     Q_PROPERTY(QQuickWindow *window READ window NOTIFY windowChanged)
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
-    Q_PROPERTY(bool enableSystemResize READ enableSystemResize WRITE setEnableSystemResize NOTIFY enableSystemResizeChanged)
+    Q_PROPERTY(bool enableSystemResize READ enableSystemResize WRITE setEnableSystemResize
+                   NOTIFY enableSystemResizeChanged)
     Q_PROPERTY(bool enableSystemMove READ enableSystemMove WRITE setEnableSystemMove NOTIFY enableSystemMoveChanged)
     Q_PROPERTY(int windowRadius READ windowRadius NOTIFY windowRadiusChanged)
     // Every show asks for the full-screen state, which puts the window above
