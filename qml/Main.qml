@@ -122,6 +122,22 @@ QtObject {
         onTriggered: root.shownFrame = LauncherController.currentFrame
     }
 
+    // A resident launcher lays out and renders the frame it shows next, in
+    // the palette it shows it in, once start-up is over, so that its first
+    // show costs what a later one does. A Show before then finds it hidden no more.
+    property Timer hiddenFramePreparation: Timer {
+        interval: 300
+        running: true
+        onTriggered: {
+            if (LauncherController.visible)
+                return
+            const windowed = LauncherController.currentFrame === "WindowedFrame"
+            const frameWindow = windowed ? root.windowedFrameWindow : root.fullscreenFrameWindow
+            ApplicationHelper.setPaletteType(windowed ? ApplicationHelper.UnknownType : ApplicationHelper.DarkType)
+            frameWindow.YWindow.prerender()
+        }
+    }
+
     property Component contextMenuComponent: Component {
         AppItemMenu {}
     }

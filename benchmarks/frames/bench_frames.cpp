@@ -45,6 +45,9 @@ struct Run
     QString interface;
     QElapsedTimer clock;
     QList<double> frames; // ms since start
+    QList<double> prerenders; // how long each off-screen frame took, ms
+    bool inPrerender = false;
+    double prerenderStart = 0;
     QByteArray pending;
 
     bool waitForFrameAfter(int seen, double *ms)
@@ -156,7 +159,7 @@ private:
                const QString &busName, const QString &path, const QString &interface);
     void stop(Run *run);
     bool waitForName(Run *run, double *ms = nullptr);
-    bool waitIdle(Run *run);
+    bool waitIdle(Run *run, int quietMs = 300);
     bool call(Run *run, const QString &method, double *replyMs = nullptr);
     void report(const char *what, double candidate, const char *baseline, double base, const char *unit);
 
@@ -204,7 +207,7 @@ Run *bench_Frames::start(const QString &program, const QStringList &args, int en
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + m_screens);
     // Every rendered frame is announced on standard error; the launcher's own debug lines are not timed.
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
-               QStringLiteral("default.debug=false\nqt.scenegraph.time.renderloop.debug=true"));
+               QStringLiteral("default.debug=false\nqt.scenegraph.time.renderloop.debug=true\nytk.window.debug=true"));
     env.insert(QStringLiteral("XDG_DATA_DIRS"), m_root.filePath(QStringLiteral("data-%1").arg(entries)));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data-home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -217,8 +220,17 @@ Run *bench_Frames::start(const QString &program, const QStringList &args, int en
         run->pending += run->proc->readAllStandardError();
         qsizetype nl;
         while ((nl = run->pending.indexOf('\n')) >= 0) {
-            if (run->pending.left(nl).contains("Frame rendered"))
+            const QByteArray line = run->pending.left(nl);
+            // A hidden window rendered off screen ahead of its show is no frame painted.
+            if (line.contains("prerender begin")) {
+                run->inPrerender = true;
+                run->prerenderStart = run->now();
+            } else if (line.contains("prerendered")) {
+                run->inPrerender = false;
+                run->prerenders.append(run->now() - run->prerenderStart);
+            } else if (line.contains("Frame rendered") && !run->inPrerender) {
                 run->frames.append(run->now());
+            }
             run->pending.remove(0, nl + 1);
         }
     });
@@ -269,8 +281,8 @@ bool bench_Frames::waitForName(Run *run, double *ms)
     return ok;
 }
 
-// Idle: no processor time used for 300 ms.
-bool bench_Frames::waitIdle(Run *run)
+// Idle: no processor time used for quietMs.
+bool bench_Frames::waitIdle(Run *run, int quietMs)
 {
     QElapsedTimer total;
     total.start();
@@ -285,7 +297,7 @@ bool bench_Frames::waitIdle(Run *run)
         if (now != last) {
             last = now;
             quiet.restart();
-        } else if (quiet.elapsed() >= 300) {
+        } else if (quiet.elapsed() >= quietMs) {
             return true;
         }
     }
@@ -361,11 +373,13 @@ void bench_Frames::firstToggleAgainstLater_data()
 void bench_Frames::firstToggleAgainstLater()
 {
     QFETCH(QString, frame);
-    QList<double> first, later;
+    QList<double> first, later, prepared;
     for (int r = 0; r < 3; ++r) {
         Run *run = startLauncher(1000, frame, false);
         QVERIFY(waitForName(run));
-        QVERIFY(waitIdle(run));
+        // Resident: a second without work, as between a login and the first use.
+        QVERIFY(waitIdle(run, 1000));
+        prepared << run->prerenders;
         for (int k = 0; k < 3; ++k) {
             const int seen = int(run->frames.size());
             const double sent = run->now();
@@ -381,6 +395,8 @@ void bench_Frames::firstToggleAgainstLater()
     }
     const QByteArray what = "first Toggle to frame, " + QByteArray(QTest::currentDataTag());
     report(what.constData(), median(first), "a later Toggle", median(later), "ms");
+    qInfo("  rendered off screen while hidden and idle after start: %d of 3 starts, median %.1f ms",
+          int(prepared.size()), median(prepared));
 }
 
 void bench_Frames::showRightAfterBusName_data()

@@ -1,6 +1,8 @@
 #include "yquickwindowattached.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QList>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -16,6 +18,8 @@
 #ifdef YTK_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
+
+Q_LOGGING_CATEGORY(lcWindow, "ytk.window", QtInfoMsg)
 
 namespace {
 constexpr int resizeMargin = 5;
@@ -123,6 +127,20 @@ QQuickWindow *YQuickWindowAttached::window() const
     if (m_item)
         return m_item->window();
     return qobject_cast<QQuickWindow *>(m_window.data());
+}
+
+bool YQuickWindowAttached::prerender()
+{
+    QQuickWindow *w = window();
+    if (!w || w->isVisible())
+        return false;
+    // The frame drawn here is no frame shown: the lines around it tell them apart.
+    qCDebug(lcWindow) << "prerender begin" << w->objectName();
+    QElapsedTimer clock;
+    clock.start();
+    const bool drawn = !w->grabWindow().isNull();
+    qCDebug(lcWindow) << "prerendered" << w->objectName() << "in" << clock.elapsed() << "ms";
+    return drawn;
 }
 
 void YQuickWindowAttached::setEnabled(bool enabled)
