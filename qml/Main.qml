@@ -122,19 +122,23 @@ QtObject {
         onTriggered: root.shownFrame = LauncherController.currentFrame
     }
 
-    // A resident launcher lays out and renders the frame it shows next, in
-    // the palette it shows it in, once start-up is over, so that its first
-    // show costs what a later one does. A Show before then finds it hidden no more.
+    // A resident launcher whose frame is the fullscreen one lays it out and
+    // renders it, in its dark palette, once start-up is over, so that its
+    // first show costs what a later one does. A Show before then finds it
+    // hidden no more. A second pass draws the icons that arrived after the
+    // first. The windowed frame is cheap to show the first time and is not
+    // worth the memory of being made ready.
     property Timer hiddenFramePreparation: Timer {
+        property int passes: 2
         interval: 300
         running: true
         onTriggered: {
-            if (LauncherController.visible)
+            if (LauncherController.visible || LauncherController.currentFrame === "WindowedFrame")
                 return
-            const windowed = LauncherController.currentFrame === "WindowedFrame"
-            const frameWindow = windowed ? root.windowedFrameWindow : root.fullscreenFrameWindow
-            ApplicationHelper.setPaletteType(windowed ? ApplicationHelper.UnknownType : ApplicationHelper.DarkType)
-            frameWindow.YWindow.prerender()
+            ApplicationHelper.setPaletteType(ApplicationHelper.DarkType)
+            root.fullscreenFrameWindow.YWindow.prerender()
+            if (--passes > 0)
+                start()
         }
     }
 

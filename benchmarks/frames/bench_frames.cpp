@@ -122,9 +122,12 @@ QMap<QString, double> residentBreakdown(qint64 pid)
             else if (path.contains(QLatin1String(".so")))
                 group = QStringLiteral("other libraries");
             else if (path == QLatin1String("[heap]"))
-                group = QStringLiteral("heap (malloc arena)");
+                group = QStringLiteral("heap (main malloc arena)");
+            // glibc aligns the heaps of its per-thread arenas to 64 MiB.
+            else if (path.isEmpty() && (first.left(first.indexOf('-')).toULongLong(nullptr, 16) & 0x3ffffff) == 0)
+                group = QStringLiteral("malloc arenas of worker threads");
             else if (path.isEmpty())
-                group = QStringLiteral("anonymous maps (images, pixmaps, thread stacks)");
+                group = QStringLiteral("other anonymous maps (large buffers, stacks)");
             else if (path.contains(QLatin1String("QtQml")))
                 group = QStringLiteral("QML engine's JS heap, stack and JIT code");
             else
@@ -395,7 +398,7 @@ void bench_Frames::firstToggleAgainstLater()
     }
     const QByteArray what = "first Toggle to frame, " + QByteArray(QTest::currentDataTag());
     report(what.constData(), median(first), "a later Toggle", median(later), "ms");
-    qInfo("  rendered off screen while hidden and idle after start: %d of 3 starts, median %.1f ms",
+    qInfo("  passes rendered off screen while hidden and idle after start: %d in 3 starts, median %.1f ms",
           int(prepared.size()), median(prepared));
 }
 
@@ -436,8 +439,9 @@ void bench_Frames::showRightAfterBusName()
 
 void bench_Frames::residentMemory()
 {
+    // Resident: a second without work, so that what idle time prepares is in.
     auto idleRss = [this](Run *run, double *mib) {
-        if (!waitForName(run) || !waitIdle(run))
+        if (!waitForName(run) || !waitIdle(run, 1000))
             return false;
         *mib = rssMiB(run->pid());
         return true;
@@ -484,15 +488,20 @@ void bench_Frames::residentMemory()
     report("idle RSS hidden, 1000 entries", hidden[1], "ListView of 1000 rows, shown", ladder[6].mib, "MiB");
     report("idle RSS hidden, 0 entries", hidden[0], "minimal window, hidden", ladder[2].mib, "MiB");
 
-    // Shown once and hidden again: what the frame's scene keeps.
+    // Shown once and hidden again: what the frame's scene keeps. The frame a
+    // hidden launcher shows next is made ready before its show, so the frame's
+    // whole cost is also read against the hidden launcher of the other frame.
+    double windowedHidden = 0;
     for (const QString &frame : {kWindowed, kFullscreen}) {
         QList<double> before, shown, after;
-        QMap<QString, double> groups;
+        QMap<QString, double> groups, hiddenGroups;
         for (int r = 0; r < 3; ++r) {
             Run *run = startLauncher(1000, frame, false);
             double mib = 0;
             QVERIFY(idleRss(run, &mib));
             before << mib;
+            if (r == 0)
+                hiddenGroups = residentBreakdown(run->pid());
             const int seen = int(run->frames.size());
             QVERIFY(call(run, QStringLiteral("Show")));
             QVERIFY(run->waitForFrameAfter(seen, nullptr));
@@ -510,9 +519,15 @@ void bench_Frames::residentMemory()
               median(before), median(shown), median(after));
         report(("RSS added by showing once, " + f).constData(), median(after) - median(before),
                "idle RSS hidden", median(before), "MiB");
+        if (frame == kWindowed)
+            windowedHidden = median(before);
+        else
+            report("RSS of the fullscreen frame, ready or shown once", median(after) - windowedHidden,
+                   "windowed launcher hidden", windowedHidden, "MiB");
         qInfo("  resident memory after the %s was shown once, by mapping:", f.constData());
         for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            qInfo("    %-48s %7.1f MiB", qPrintable(it.key()), it.value());
+            qInfo("    %-48s %7.1f MiB  (hidden before the show %5.1f, %+5.1f)", qPrintable(it.key()), it.value(),
+                  hiddenGroups.value(it.key()), it.value() - hiddenGroups.value(it.key()));
     }
 }
 
