@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <yproperty.h>
 #include <yregularfile.h>
 
 namespace {
@@ -53,26 +54,18 @@ bool DebugHelper::qtDebugEnabled() const
 
 void DebugHelper::setUseRegularWindow(bool value)
 {
-    if (value == m_useRegularWindow)
-        return;
-    m_useRegularWindow = value;
-    Q_EMIT onUseRegularWindowChanged(value);
+    // the connections in the constructor write the file
+    Ytk::Core::notifyingWrite(this, m_useRegularWindow, value, &DebugHelper::onUseRegularWindowChanged);
 }
 
 void DebugHelper::setAvoidLaunchApp(bool value)
 {
-    if (value == m_avoidLaunchApp)
-        return;
-    m_avoidLaunchApp = value;
-    Q_EMIT onAvoidLaunchAppChanged(value);
+    Ytk::Core::notifyingWrite(this, m_avoidLaunchApp, value, &DebugHelper::onAvoidLaunchAppChanged);
 }
 
 void DebugHelper::setAvoidHideWindow(bool value)
 {
-    if (value == m_avoidHideWindow)
-        return;
-    m_avoidHideWindow = value;
-    Q_EMIT onAvoidHideWindowChanged(value);
+    Ytk::Core::notifyingWrite(this, m_avoidHideWindow, value, &DebugHelper::onAvoidHideWindowChanged);
 }
 
 void DebugHelper::store(const QString &key, bool value)

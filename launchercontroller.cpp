@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <yguiapplicationhelper.h>
+#include <yproperty.h>
 #include <yregularfile.h>
 
 namespace {
@@ -88,10 +89,7 @@ QString LauncherController::settingsFilePath()
 
 void LauncherController::setVisible(bool visible)
 {
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    Q_EMIT visibleChanged(visible);
+    Ytk::Core::notifyingWrite(this, m_visible, visible, &LauncherController::visibleChanged);
 }
 
 void LauncherController::relayVisibleChanged(bool visible)

@@ -19,26 +19,18 @@
 #include <yguiapplicationhelper.h>
 #include <ylogmanager.h>
 
-#include "appitem.h"
-#include "appsmodel.h"
 #include "blurhashimageprovider.h"
-#include "categorizedsortproxymodel.h"
-#include "debughelper.h"
-#include "desktopintegration.h"
-#include "favoritedproxymodel.h"
-#include "fullscreendrophelper.h"
 #include "launcherappiconprovider.h"
 #include "launchercontroller.h"
 #include "launcherfoldericonprovider.h"
-#include "multipageproxymodel.h"
-#include "multipagesortfilterproxymodel.h"
-#include "searchfilterproxymodel.h"
+#include "startgridqmltypes.h"
+
+Q_IMPORT_QML_PLUGIN(org_tavrin_startgridPlugin)
 
 using Ytk::Core::YLogManager;
 using Ytk::Gui::YGuiApplicationHelper;
 
 namespace {
-const char kQmlUri[] = "org.tavrin.startgrid";
 const QString kStyleName = QStringLiteral("Vireque");
 // How long the end of the process may wait for worker threads, and then for
 // the rest of the teardown, which joins the scene's image threads.
@@ -137,21 +129,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(controller.optShow) || parser.isSet(controller.optToggle))
         controller.setVisible(true);
 
-    // Registrations in this order; the singleton accessors create the models.
-    qmlRegisterType<MultipageSortFilterProxyModel>(kQmlUri, 1, 0, "MultipageSortFilterProxyModel");
-    // A gadget: the scene gets its category enumeration, never an instance.
-    qmlRegisterUncreatableMetaObject(AppItem::staticMetaObject, kQmlUri, 1, 0, "AppItem",
-                                     QStringLiteral("AppItem should only be created from C++ side"));
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "AppsModel", &AppsModel::instance());
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "FavoritedProxyModel", &FavoritedProxyModel::instance());
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "SearchFilterProxyModel", &SearchFilterProxyModel::instance());
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "CategorizedSortProxyModel", &CategorizedSortProxyModel::instance());
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "MultipageProxyModel", &MultipageProxyModel::instance());
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "LauncherController", &controller);
-    qmlRegisterSingletonInstance(kQmlUri, 1, 0, "DebugHelper", &DebugHelper::instance());
-    // The fullscreen frame's drop and page-flip rules, kept in C++ to be testable.
-    qmlRegisterType<FullscreenDropHelper>(kQmlUri, 1, 0, "FullscreenDropHelper");
+    // The scene's module declares its types itself; the singletons it hands
+    // out are made here, in a fixed order.
+    makeSceneSingletons();
 
     // The windowed list opens sorted by name until the user picks categories.
     CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
@@ -159,6 +139,8 @@ int main(int argc, char *argv[])
     // The toolkit's modules must be importable before the style is looked up.
     QQmlApplicationEngine engine;
     engine.addImportPath(toolkitQmlDir());
+    // Where the scene's own module lives in the resources.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     // Without the toolkit's style the scene still loads, with Qt's default controls.
     if (styleAvailable(engine))
@@ -172,7 +154,7 @@ int main(int argc, char *argv[])
     engine.addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
 
     // Last, so that every type and provider the scene binds to exists.
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/org/tavrin/startgrid/Main.qml")));
 
     // A scene that failed to load leaves nothing to show; the engine has said why.
     if (engine.rootObjects().isEmpty())

@@ -1,6 +1,7 @@
 #include "appmgr.h"
 
 #include "appmanager1applicationproxy.h"
+#include "replywatch.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -60,27 +61,6 @@ bool AppMgr::isNoAnswer(const QDBusError &error)
 {
     return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout
         || error.type() == QDBusError::TimedOut;
-}
-
-// Runs done with the value of a finished reply, or with fallback when there
-// is none; the proxy goes with the watcher.
-template<typename T>
-static void watchReply(std::unique_ptr<AppManager1Application> iface, const QDBusPendingCall &call,
-                       QObject *context, std::function<void(T)> done, T fallback)
-{
-    auto *watcher = new QDBusPendingCallWatcher(call, context);
-    iface.release()->setParent(watcher);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [done = std::move(done), fallback](QDBusPendingCallWatcher *w) {
-                         w->deleteLater();
-                         const QDBusPendingReply<T> reply = *w;
-                         if (reply.isError()) {
-                             qDebug() << reply.error();
-                             done(fallback);
-                             return;
-                         }
-                         done(reply.value());
-                     });
 }
 
 // Calls done later, as an answer would come.
@@ -159,8 +139,9 @@ void AppMgr::sendToDesktop(const QString &desktopId, QObject *context, std::func
         answerLater(context, std::move(done), false);
         return;
     }
+    // The proxy goes with the watcher.
     const QDBusPendingCall call = iface->SendToDesktop();
-    watchReply<bool>(std::move(iface), call, context, std::move(done), false);
+    iface.release()->setParent(watchReply<bool>(call, context, std::move(done), false));
 }
 
 void AppMgr::removeFromDesktop(const QString &desktopId)

@@ -38,9 +38,6 @@ DesktopIntegration &DesktopIntegration::instance()
 
 DesktopIntegration::DesktopIntegration(QObject *parent)
     : QObject(parent)
-    , m_appWizClient(new AppWiz(this))
-    , m_dockClient(new KyxDock(this))
-    , m_appearanceClient(new Appearance(this))
 {
     // Read once: a change of the key takes effect at the next start.
     {

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "appearance.h"
 #include "apppeerstate.h"
+#include "appwiz.h"
+#include "kyxdock.h"
 
 #include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-class AppWiz;
-class Appearance;
-class KyxDock;
 
 // The one object through which the scene reaches everything outside the
 // launcher: dock, wallpaper, application manager, uninstall daemon, shutdown
@@ -61,7 +60,7 @@ Q_SIGNALS:
 
 private:
     QStringList m_compulsoryAppIdList;
-    AppWiz *m_appWizClient = nullptr;
-    KyxDock *m_dockClient = nullptr;
-    Appearance *m_appearanceClient = nullptr;
+    AppWiz *m_appWizClient = new AppWiz(this);
+    KyxDock *m_dockClient = new KyxDock(this);
+    Appearance *m_appearanceClient = new Appearance(this);
 };

@@ -1,10 +1,8 @@
 #include "kyxdock.h"
 
 #include "dock1proxy.h"
+#include "replywatch.h"
 
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDebug>
 #include <QPointer>
 #include <QTimer>
 
@@ -51,18 +49,7 @@ KyxDock::~KyxDock() = default;
 
 void KyxDock::isDocked(const QString &desktopFilePath, QObject *context, std::function<void(bool)> done) const
 {
-    auto *watcher = new QDBusPendingCallWatcher(m_dbusDockInterface->IsDocked(desktopFilePath), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [done = std::move(done)](QDBusPendingCallWatcher *w) {
-                         w->deleteLater();
-                         const QDBusPendingReply<bool> reply = *w;
-                         if (reply.isError()) {
-                             qDebug() << reply.error();
-                             done(false);
-                             return;
-                         }
-                         done(reply.value());
-                     });
+    watchReply<bool>(m_dbusDockInterface->IsDocked(desktopFilePath), context, std::move(done), false);
 }
 
 void KyxDock::sendToDock(const QString &desktopFilePath, int index)

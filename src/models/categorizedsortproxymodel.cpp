@@ -1,6 +1,5 @@
 #include "categorizedsortproxymodel.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include "appitem.h"
@@ -28,20 +27,8 @@ CategorizedSortProxyModel &CategorizedSortProxyModel::instance()
 }
 
 CategorizedSortProxyModel::CategorizedSortProxyModel(QAbstractItemModel *sourceModel, QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : SearchFilterProxyModel(sourceModel, parent)
 {
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
-    setSourceModel(sourceModel);
-    m_patternNotifier = SearchFilterProxyModel::watchFilterPattern(this);
-}
-
-void CategorizedSortProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
-{
-    // The cache must hear of a change before the proxy does, so it connects first.
-    if (sourceModel == this->sourceModel())
-        return;
-    m_texts.watch(sourceModel, this);
-    QSortFilterProxyModel::setSourceModel(sourceModel);
 }
 
 CategorizedSortProxyModel::CategoryType CategorizedSortProxyModel::categoryType() const
@@ -82,16 +69,6 @@ QStringList CategorizedSortProxyModel::alphabetarySections() const
     return QStringList(sections.cbegin(), sections.cend());
 }
 
-bool CategorizedSortProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
-{
-    const QRegularExpression pattern = filterRegularExpression();
-    if (pattern.pattern().isEmpty())
-        return true;
-    SearchFilterProxyModel::Texts scratch;
-    return SearchFilterProxyModel::matches(
-        m_texts.texts(sourceModel()->index(sourceRow, 0, sourceParent), scratch), pattern);
-}
-
 bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
     if (sortRole() != AppsModel::TransliteratedRole) {
@@ -104,10 +81,10 @@ bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QM
         return sourceLeft.row() < sourceRight.row();
     }
 
-    SearchFilterProxyModel::Texts leftScratch;
-    SearchFilterProxyModel::Texts rightScratch;
-    const SearchFilterProxyModel::Texts &leftTexts = m_texts.texts(sourceLeft, leftScratch);
-    const SearchFilterProxyModel::Texts &rightTexts = m_texts.texts(sourceRight, rightScratch);
+    Texts leftScratch;
+    Texts rightScratch;
+    const Texts &leftTexts = cachedTexts(sourceLeft, leftScratch);
+    const Texts &rightTexts = cachedTexts(sourceRight, rightScratch);
     const QString &left = leftTexts.transliteration;
     const QString &right = rightTexts.transliteration;
     const QChar l = upperFirst(left);

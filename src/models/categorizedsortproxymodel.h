@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QPropertyNotifier>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include "searchfilterproxymodel.h"
 
-// The windowed frame's list: searched like SearchFilterProxyModel, sorted
-// alphabetically by transliteration or by launcher category.
-class CategorizedSortProxyModel : public QSortFilterProxyModel
+// The windowed frame's list: searched as SearchFilterProxyModel searches,
+// sorted alphabetically by transliteration or by launcher category.
+class CategorizedSortProxyModel : public SearchFilterProxyModel
 {
     Q_OBJECT
 public:
@@ -33,17 +31,10 @@ public:
     // The process uses instance(); tests give their own source.
     explicit CategorizedSortProxyModel(QAbstractItemModel *sourceModel, QObject *parent = nullptr);
 
-    void setSourceModel(QAbstractItemModel *sourceModel) override;
-
     CategoryType categoryType() const;
     void setCategoryType(CategoryType type);
     QString sortRoleName() const;
 
 protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
-
-private:
-    SearchFilterProxyModel::TextCache m_texts;
-    QPropertyNotifier m_patternNotifier;
 };

@@ -1,6 +1,7 @@
 #include "categoryutils.h"
 
 #include <QHash>
+#include <QMetaEnum>
 
 #include <iterator>
 
@@ -12,20 +13,6 @@ struct Row
 {
     const char *key;
     Cat category;
-};
-
-const Row CategoryNameRows[] = {
-    {"internet", AppItem::Internet},
-    {"chat", AppItem::Chat},
-    {"music", AppItem::Music},
-    {"video", AppItem::Video},
-    {"graphics", AppItem::Graphics},
-    {"game", AppItem::Game},
-    {"office", AppItem::Office},
-    {"reading", AppItem::Reading},
-    {"development", AppItem::Development},
-    {"system", AppItem::System},
-    {"others", AppItem::Others},
 };
 
 // Keys are lower-case; the four audio/video keys appear once for Music and once for Video.
@@ -246,10 +233,12 @@ const Row FreedesktopRows[] = {
 
 const QHash<QString, Cat> &categoryNameTable()
 {
+    // The launcher's own names are its categories' keys, in lower case.
     static const QHash<QString, Cat> table = [] {
         QHash<QString, Cat> t;
-        for (const Row &r : CategoryNameRows)
-            t.insert(QString::fromLatin1(r.key), r.category);
+        const QMetaEnum categories = QMetaEnum::fromType<Cat>();
+        for (int i = 0; i < categories.keyCount(); ++i)
+            t.insert(QString::fromLatin1(categories.key(i)).toLower(), Cat(categories.value(i)));
         return t;
     }();
     return table;

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QtGlobal>
 
+#include <yproperty.h>
+
 #include "multipageproxymodel.h"
 
 namespace {
@@ -23,20 +25,12 @@ FullscreenDropHelper::~FullscreenDropHelper() = default;
 
 void FullscreenDropHelper::setEdgeFlipInterval(int ms)
 {
-    ms = qMax(0, ms);
-    if (ms == m_edgeFlipInterval)
-        return;
-    m_edgeFlipInterval = ms;
-    Q_EMIT edgeFlipIntervalChanged();
+    Ytk::Core::notifyingWrite(this, m_edgeFlipInterval, qMax(0, ms), &FullscreenDropHelper::edgeFlipIntervalChanged);
 }
 
 void FullscreenDropHelper::setWheelFlipInterval(int ms)
 {
-    ms = qMax(0, ms);
-    if (ms == m_wheelFlipInterval)
-        return;
-    m_wheelFlipInterval = ms;
-    Q_EMIT wheelFlipIntervalChanged();
+    Ytk::Core::notifyingWrite(this, m_wheelFlipInterval, qMax(0, ms), &FullscreenDropHelper::wheelFlipIntervalChanged);
 }
 
 int FullscreenDropHelper::dropOperation(qreal x, qreal cellWidth)

@@ -9,6 +9,8 @@
 
 #include "pagelist.h"
 
+#include <functional>
+
 // An ordered list of pages of item ids, each page holding at most
 // maxItemCountPerPage ids, with a name: the object the grid and the
 // arrangement model share. Ids are opaque strings, except that ids starting
@@ -30,18 +32,24 @@ public:
     int maxItemCountPerPage() const;
     int pageCount() const;
 
-    QStringList items(int page) const;
-    // (page, index) of the first occurrence, (-1, -1) when absent.
-    QPair<int, int> findItem(const QString &id) const;
-    QStringList leadingItems(int count) const;
+    // PageList's reads and operations, the latter notifying.
+    QStringList items(int page) const { return m_pages.items(page); }
+    QPair<int, int> findItem(const QString &id) const { return m_pages.findItem(id); }
+    QStringList leadingItems(int count) const { return m_pages.leadingItems(count); }
 
-    bool removeItem(const QString &id, bool removePageIfPageIsEmpty);
-    void appendPage(const QStringList &items);
-    void appendItem(const QString &id, int startPage = -1);
-    void insertItem(const QString &id, int page, int index);
-    void moveItem(int fromPage, int fromIndex, int toPage, int toIndex);
-    void removeEmptyPages();
-    void pruneUnknownItems(const QSet<QString> &knownIds);
+    bool removeItem(const QString &id, bool removePageIfPageIsEmpty)
+    {
+        return change(&PageList::removeItem, id, removePageIfPageIsEmpty);
+    }
+    void appendPage(const QStringList &items) { change(&PageList::appendPage, items); }
+    void appendItem(const QString &id, int startPage = -1) { change(&PageList::appendItem, id, startPage); }
+    void insertItem(const QString &id, int page, int index) { change(&PageList::insertItem, id, page, index); }
+    void moveItem(int fromPage, int fromIndex, int toPage, int toIndex)
+    {
+        change(&PageList::moveItem, fromPage, fromIndex, toPage, toIndex);
+    }
+    void removeEmptyPages() { change(&PageList::removeEmptyPages); }
+    void pruneUnknownItems(const QSet<QString> &knownIds) { change(&PageList::pruneUnknownItems, knownIds); }
 
     const PageList &pageList() const;
     // Replaces every page at once, notifying as the single operations do.
@@ -59,8 +67,17 @@ private:
     void touch();
     // Runs one operation of the page list; a change bumps the stamp and a new
     // page count is announced.
-    template<typename Operation>
-    bool change(Operation operation);
+    template<typename Operation, typename... Args>
+    bool change(Operation operation, const Args &...args)
+    {
+        const int pagesBefore = m_pages.pageCount();
+        const bool changed = std::invoke(operation, m_pages, args...);
+        if (changed)
+            touch();
+        if (m_pages.pageCount() != pagesBefore)
+            Q_EMIT pageCountChanged();
+        return changed;
+    }
 
     QString m_name;
     PageList m_pages;

@@ -1,5 +1,7 @@
 #include "multipagesortfilterproxymodel.h"
 
+#include <yproperty.h>
+
 #include "multipageproxymodel.h"
 
 MultipageSortFilterProxyModel::MultipageSortFilterProxyModel(QObject *parent)
@@ -24,30 +26,14 @@ void MultipageSortFilterProxyModel::setSourceModel(QAbstractItemModel *model)
     Q_EMIT sourceModelChanged(model);
 }
 
-int MultipageSortFilterProxyModel::folderId() const
-{
-    return m_folderId;
-}
-
 void MultipageSortFilterProxyModel::setFolderId(int folderId)
 {
-    if (folderId == m_folderId)
-        return;
-    m_folderId = folderId;
-    Q_EMIT onFolderIdChanged(folderId);
-}
-
-int MultipageSortFilterProxyModel::pageId() const
-{
-    return m_pageId;
+    Ytk::Core::notifyingWrite(this, m_folderId, folderId, &MultipageSortFilterProxyModel::onFolderIdChanged);
 }
 
 void MultipageSortFilterProxyModel::setPageId(int pageId)
 {
-    if (pageId == m_pageId)
-        return;
-    m_pageId = pageId;
-    Q_EMIT onPageIdChanged(pageId);
+    Ytk::Core::notifyingWrite(this, m_pageId, pageId, &MultipageSortFilterProxyModel::onPageIdChanged);
 }
 
 bool MultipageSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

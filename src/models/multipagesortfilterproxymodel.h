@@ -16,9 +16,9 @@ public:
 
     void setSourceModel(QAbstractItemModel *model) override;
 
-    int folderId() const;
+    int folderId() const { return m_folderId; }
     void setFolderId(int folderId);
-    int pageId() const;
+    int pageId() const { return m_pageId; }
     void setPageId(int pageId);
 
 Q_SIGNALS:

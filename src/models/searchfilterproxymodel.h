@@ -80,6 +80,11 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    // The texts of a source row, from the cache when it has them.
+    const Texts &cachedTexts(const QModelIndex &sourceIndex, Texts &scratch) const
+    {
+        return m_texts.texts(sourceIndex, scratch);
+    }
 
 private:
     TextCache m_texts;

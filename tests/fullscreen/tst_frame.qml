@@ -28,7 +28,7 @@ Item {
         id: loader
         anchors.fill: parent
         focus: true
-        source: "qrc:/qml/FullscreenFrame.qml"
+        source: "qrc:/qt/qml/org/tavrin/startgrid/FullscreenFrame.qml"
     }
 
     Item {
@@ -45,7 +45,7 @@ Item {
         id: frameComponent
         Loader {
             anchors.fill: parent
-            source: "qrc:/qml/FullscreenFrame.qml"
+            source: "qrc:/qt/qml/org/tavrin/startgrid/FullscreenFrame.qml"
         }
     }
 

@@ -8,19 +8,14 @@
 #include <QtQml>
 #include <QtQuickTest>
 
-#include "appsmodel.h"
 #include "blurhashimageprovider.h"
 #include "categorizedsortproxymodel.h"
-#include "debughelper.h"
-#include "desktopintegration.h"
-#include "favoritedproxymodel.h"
-#include "fullscreendrophelper.h"
 #include "launcherappiconprovider.h"
 #include "launchercontroller.h"
 #include "launcherfoldericonprovider.h"
-#include "multipageproxymodel.h"
-#include "multipagesortfilterproxymodel.h"
-#include "searchfilterproxymodel.h"
+#include "startgridqmltypes.h"
+
+Q_IMPORT_QML_PLUGIN(org_tavrin_startgridPlugin)
 
 // Lets a test set what the frame reads from the environment when it is created.
 class Environment : public QObject
@@ -49,23 +44,13 @@ public Q_SLOTS:
         QCoreApplication::setOrganizationName(QStringLiteral("tavrin"));
         QCoreApplication::setApplicationName(QStringLiteral("kyx-startgrid"));
         QQuickStyle::setStyle(QStringLiteral("Vireque"));
-
-        const char *uri = "org.tavrin.startgrid";
-        qmlRegisterType<MultipageSortFilterProxyModel>(uri, 1, 0, "MultipageSortFilterProxyModel");
-        qmlRegisterSingletonInstance(uri, 1, 0, "AppsModel", &AppsModel::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "FavoritedProxyModel", &FavoritedProxyModel::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "SearchFilterProxyModel", &SearchFilterProxyModel::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "CategorizedSortProxyModel", &CategorizedSortProxyModel::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "MultipageProxyModel", &MultipageProxyModel::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "LauncherController", &LauncherController::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "DebugHelper", &DebugHelper::instance());
-        qmlRegisterType<FullscreenDropHelper>(uri, 1, 0, "FullscreenDropHelper");
+        makeSceneSingletons();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral(YTK_QML_BUILD_DIR));
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
         engine->addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
         engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);

@@ -1,5 +1,5 @@
-// Quick tests of the windowed frame's scene files. The setup registers the
-// launcher's QML module the way start-up does, puts the toolkit modules on the
+// Quick tests of the windowed frame's scene files. The setup links the
+// launcher's QML module as start-up does, puts the toolkit modules on the
 // import path and picks the controls style before any engine exists.
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -13,24 +13,18 @@
 #include <QtQml>
 #include <QtQuickTest>
 
-#include "appitem.h"
-#include "appsmodel.h"
 #include "blurhashimageprovider.h"
 #include "categorizedsortproxymodel.h"
-#include "debughelper.h"
-#include "desktopintegration.h"
-#include "favoritedproxymodel.h"
 #include "launcherappiconprovider.h"
 #include "launchercontroller.h"
 #include "launcherfoldericonprovider.h"
-#include "multipageproxymodel.h"
-#include "multipagesortfilterproxymodel.h"
-#include "searchfilterproxymodel.h"
+#include "startgridqmltypes.h"
 
 #include <yguiapplicationhelper.h>
 
+Q_IMPORT_QML_PLUGIN(org_tavrin_startgridPlugin)
+
 namespace {
-const char kUri[] = "org.tavrin.startgrid";
 
 // A few installed applications for the menu and caption cases.
 void writeFixtureEntries()
@@ -124,29 +118,29 @@ public Q_SLOTS:
                 qWarning("no translation loaded");
         }
         QQuickStyle::setStyle(QStringLiteral("Vireque"));
-
-        qmlRegisterType<MultipageSortFilterProxyModel>(kUri, 1, 0, "MultipageSortFilterProxyModel");
-        // A gadget: only its enumerations reach QML.
-        qmlRegisterUncreatableMetaObject(AppItem::staticMetaObject, kUri, 1, 0, "AppItem",
-                                         QStringLiteral("AppItem should only be created from C++ side"));
-        qmlRegisterSingletonInstance(kUri, 1, 0, "AppsModel", &AppsModel::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "FavoritedProxyModel", &FavoritedProxyModel::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "SearchFilterProxyModel", &SearchFilterProxyModel::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "CategorizedSortProxyModel",
-                                     &CategorizedSortProxyModel::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "MultipageProxyModel", &MultipageProxyModel::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "DesktopIntegration", &DesktopIntegration::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "LauncherController", &LauncherController::instance());
-        qmlRegisterSingletonInstance(kUri, 1, 0, "DebugHelper", &DebugHelper::instance());
+        makeSceneSingletons();
         CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral(YTK_QML_BUILD_DIR));
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("app-icon"), new LauncherAppIconProvider);
         engine->addImageProvider(QStringLiteral("folder-icon"), new LauncherFolderIconProvider);
         engine->addImageProvider(QStringLiteral("blurhash"), new BlurhashImageProvider);
+        // what the module's singletons must be: the process's own objects
+        const auto object = [](QObject &o) { return QVariant::fromValue(&o); };
+        engine->rootContext()->setContextProperty(
+            QStringLiteral("processObjects"),
+            QVariantMap { { QStringLiteral("AppsModel"), object(AppsModel::instance()) },
+                          { QStringLiteral("FavoritedProxyModel"), object(FavoritedProxyModel::instance()) },
+                          { QStringLiteral("SearchFilterProxyModel"), object(SearchFilterProxyModel::instance()) },
+                          { QStringLiteral("CategorizedSortProxyModel"), object(CategorizedSortProxyModel::instance()) },
+                          { QStringLiteral("MultipageProxyModel"), object(MultipageProxyModel::instance()) },
+                          { QStringLiteral("DesktopIntegration"), object(DesktopIntegration::instance()) },
+                          { QStringLiteral("LauncherController"), object(LauncherController::instance()) },
+                          { QStringLiteral("DebugHelper"), object(DebugHelper::instance()) } });
         engine->rootContext()->setContextProperty(QStringLiteral("fixtureDir"),
                                                   QStringLiteral(QUICK_TEST_SOURCE_DIR));
         // one engine per test file, one stand-in for them all

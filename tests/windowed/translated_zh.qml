@@ -14,7 +14,7 @@ TestCase {
     Item { id: anchor; width: 10; height: 10 }
 
     function test_frameTexts() {
-        const scene = Qt.createComponent("qrc:/qml/Main.qml").createObject(testCase)
+        const scene = Qt.createComponent("qrc:/qt/qml/org/tavrin/startgrid/Main.qml").createObject(testCase)
         verify(scene)
         LauncherController.currentFrame = "WindowedFrame"
         LauncherController.visible = true

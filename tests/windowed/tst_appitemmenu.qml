@@ -20,7 +20,7 @@ TestCase {
     }
 
     function initTestCase() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/org/tavrin/startgrid/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         scene = component.createObject(testCase)
         verify(scene)

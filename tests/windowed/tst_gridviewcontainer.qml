@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml"
+import org.tavrin.startgrid 1.0
 
 TestCase {
     id: testCase

@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import org.tavrin.ytk
 import org.tavrin.startgrid 1.0
-import "qrc:/qml"
 
 TestCase {
     id: testCase

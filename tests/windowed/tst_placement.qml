@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/windowplacement.js" as Placement
+import "qrc:/qt/qml/org/tavrin/startgrid/windowplacement.js" as Placement
 
 TestCase {
     name: "Placement"

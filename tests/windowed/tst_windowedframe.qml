@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import org.tavrin.startgrid 1.0
-import "qrc:/qml"
 
 // The windowed frame inside the real main scene, shown offscreen.
 TestCase {
@@ -15,7 +14,7 @@ TestCase {
     property var frame: null
 
     function initTestCase() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/org/tavrin/startgrid/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         scene = component.createObject(testCase)
         verify(scene)

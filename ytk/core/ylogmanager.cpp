@@ -272,30 +272,29 @@ void install(LogState &s)
         qAddPostRoutine(YLogManager::flush);
 }
 
+void enableAppender(bool LogState::*appender)
+{
+    LogState &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.*appender = true;
+    install(s);
+}
+
 } // namespace
 
 void YLogManager::registerConsoleAppender()
 {
-    LogState &s = state();
-    QMutexLocker locker(&s.mutex);
-    s.console = true;
-    install(s);
+    enableAppender(&LogState::console);
 }
 
 void YLogManager::registerFileAppender()
 {
-    LogState &s = state();
-    QMutexLocker locker(&s.mutex);
-    s.file = true;
-    install(s);
+    enableAppender(&LogState::file);
 }
 
 void YLogManager::registerJournalAppender()
 {
-    LogState &s = state();
-    QMutexLocker locker(&s.mutex);
-    s.journal = true;
-    install(s);
+    enableAppender(&LogState::journal);
 }
 
 QString YLogManager::logFilePath()

@@ -52,6 +52,21 @@ void logOnce(const char *context, const QString &path, const struct stat *st, co
     qWarning().noquote() << QString::fromLatin1(context) + QStringLiteral(": ") + path + QLatin1Char(' ') + detail;
 }
 
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a failed stat or open of the path says: nothing there is Missing,
+// anything else is logged and Unreadable.
+YRegularFile::Status failure(int error, const char *doing, const QString &path, const char *context)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return YRegularFile::Missing;
+    logOnce(context, path, nullptr, QStringLiteral("cannot be %1: %2").arg(QLatin1String(doing), errorText(error)));
+    return YRegularFile::Unreadable;
+}
+
 YRegularFile::Status judge(const QString &path, const struct stat &st, qint64 limit, const char *context)
 {
     if (!S_ISREG(st.st_mode)) {
@@ -75,14 +90,8 @@ YRegularFile::Status YRegularFile::check(const QString &path, qint64 limit, cons
         return Missing;
     struct stat st;
     // stat, not open: opening a FIFO blocks, opening a device may act on it.
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return Missing;
-        logOnce(context, path, nullptr,
-                QStringLiteral("cannot be inspected: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
-        return Unreadable;
-    }
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return failure(errno, "inspected", path, context);
     return judge(path, st, limit, context);
 }
 
@@ -94,20 +103,13 @@ YRegularFile::Status YRegularFile::open(QFile &file, const QString &path, qint64
 
     // Non-blocking, so a FIFO put in its place since the check cannot hold us.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return Missing;
-        logOnce(context, path, nullptr,
-                QStringLiteral("cannot be opened: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
-        return Unreadable;
-    }
+    if (fd < 0)
+        return failure(errno, "opened", path, context);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        logOnce(context, path, nullptr,
-                QStringLiteral("cannot be inspected: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+        logOnce(context, path, nullptr, QStringLiteral("cannot be inspected: ") + errorText(error));
         return Unreadable;
     }
     const Status again = judge(path, st, limit, context);

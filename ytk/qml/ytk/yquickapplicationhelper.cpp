@@ -8,19 +8,13 @@
 #include <private/qguiapplication_p.h>
 #include <private/qquickwindow_p.h>
 
+#include "yquickproperty.h"
+#include "yquicksingleton.h"
+
 YQuickApplicationHelper *YQuickApplicationHelper::instance()
 {
-    static YQuickApplicationHelper *helper = [] {
-        auto *h = new YQuickApplicationHelper;
-        QJSEngine::setObjectOwnership(h, QJSEngine::CppOwnership);
-        return h;
-    }();
+    static YQuickApplicationHelper *const helper = cppOwned(new YQuickApplicationHelper);
     return helper;
-}
-
-YQuickApplicationHelper *YQuickApplicationHelper::create(QQmlEngine *, QJSEngine *)
-{
-    return instance();
 }
 
 YQuickApplicationHelper::YQuickApplicationHelper()
@@ -33,11 +27,8 @@ YQuickApplicationHelper::YQuickApplicationHelper()
 
 void YQuickApplicationHelper::setPaletteType(ColorType type)
 {
-    if (m_paletteType == type)
-        return;
-    m_paletteType = type;
-    Q_EMIT paletteTypeChanged();
-    update();
+    if (writeProperty(this, m_paletteType, type, &YQuickApplicationHelper::paletteTypeChanged))
+        update();
 }
 
 QPalette YQuickApplicationHelper::palette() const
@@ -61,6 +52,40 @@ YQuickApplicationHelper::ColorType YQuickApplicationHelper::systemThemeType()
     return LightType;
 }
 
+namespace {
+struct RoleColors
+{
+    QPalette::ColorRole role;
+    QRgb light;
+    QRgb dark;
+};
+
+// The toolkit's colour of every role, light and dark, as 0xAARRGGBB; the
+// light palette's accent is 0xff2d7ff9.
+constexpr RoleColors standardColors[] = {
+    {QPalette::Window, 0xfff3f4f6, 0xff232529},
+    {QPalette::WindowText, 0xff1c1e22, 0xffe4e6ea},
+    {QPalette::Base, 0xffffffff, 0xff1a1b1e},
+    {QPalette::AlternateBase, 0xfff6f7f9, 0xff26282c},
+    {QPalette::Text, 0xff1c1e22, 0xffe4e6ea},
+    {QPalette::Button, 0xffe7e9ed, 0xff34373c},
+    {QPalette::ButtonText, 0xff1c1e22, 0xffe4e6ea},
+    {QPalette::BrightText, 0xff000000, 0xffffffff},
+    {QPalette::Light, 0xffffffff, 0xff45484e},
+    {QPalette::Midlight, 0xffeceef1, 0xff3a3d42},
+    {QPalette::Mid, 0xffc8ccd2, 0xff2c2e33},
+    {QPalette::Dark, 0xff9ba1a9, 0xff141517},
+    {QPalette::Shadow, 0x3c000000, 0xa0000000},
+    {QPalette::Highlight, 0xff2d7ff9, 0xff3b8bff},
+    {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+    {QPalette::PlaceholderText, 0x9b000000, 0x96ffffff},
+    {QPalette::ToolTipBase, 0xfffdfdfd, 0xff2e3035},
+    {QPalette::ToolTipText, 0xff1c1e22, 0xffe4e6ea},
+    {QPalette::Link, 0xff2d7ff9, 0xff6aa8ff},
+    {QPalette::LinkVisited, 0xff7a5cf0, 0xffa48cff},
+};
+} // namespace
+
 static void setColors(QPalette &p, QPalette::ColorRole role, const QColor &c)
 {
     p.setColor(QPalette::Active, role, c);
@@ -75,50 +100,8 @@ static void setColors(QPalette &p, QPalette::ColorRole role, const QColor &c)
 QPalette YQuickApplicationHelper::standardPalette(ColorType type)
 {
     QPalette p;
-    const QColor accent(QStringLiteral("#2d7ff9"));
-    if (type == DarkType) {
-        setColors(p, QPalette::Window, QColor(QStringLiteral("#232529")));
-        setColors(p, QPalette::WindowText, QColor(QStringLiteral("#e4e6ea")));
-        setColors(p, QPalette::Base, QColor(QStringLiteral("#1a1b1e")));
-        setColors(p, QPalette::AlternateBase, QColor(QStringLiteral("#26282c")));
-        setColors(p, QPalette::Text, QColor(QStringLiteral("#e4e6ea")));
-        setColors(p, QPalette::Button, QColor(QStringLiteral("#34373c")));
-        setColors(p, QPalette::ButtonText, QColor(QStringLiteral("#e4e6ea")));
-        setColors(p, QPalette::BrightText, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::Light, QColor(QStringLiteral("#45484e")));
-        setColors(p, QPalette::Midlight, QColor(QStringLiteral("#3a3d42")));
-        setColors(p, QPalette::Mid, QColor(QStringLiteral("#2c2e33")));
-        setColors(p, QPalette::Dark, QColor(QStringLiteral("#141517")));
-        setColors(p, QPalette::Shadow, QColor(0, 0, 0, 160));
-        setColors(p, QPalette::Highlight, QColor(QStringLiteral("#3b8bff")));
-        setColors(p, QPalette::HighlightedText, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::PlaceholderText, QColor(255, 255, 255, 150));
-        setColors(p, QPalette::ToolTipBase, QColor(QStringLiteral("#2e3035")));
-        setColors(p, QPalette::ToolTipText, QColor(QStringLiteral("#e4e6ea")));
-        setColors(p, QPalette::Link, QColor(QStringLiteral("#6aa8ff")));
-        setColors(p, QPalette::LinkVisited, QColor(QStringLiteral("#a48cff")));
-    } else {
-        setColors(p, QPalette::Window, QColor(QStringLiteral("#f3f4f6")));
-        setColors(p, QPalette::WindowText, QColor(QStringLiteral("#1c1e22")));
-        setColors(p, QPalette::Base, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::AlternateBase, QColor(QStringLiteral("#f6f7f9")));
-        setColors(p, QPalette::Text, QColor(QStringLiteral("#1c1e22")));
-        setColors(p, QPalette::Button, QColor(QStringLiteral("#e7e9ed")));
-        setColors(p, QPalette::ButtonText, QColor(QStringLiteral("#1c1e22")));
-        setColors(p, QPalette::BrightText, QColor(QStringLiteral("#000000")));
-        setColors(p, QPalette::Light, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::Midlight, QColor(QStringLiteral("#eceef1")));
-        setColors(p, QPalette::Mid, QColor(QStringLiteral("#c8ccd2")));
-        setColors(p, QPalette::Dark, QColor(QStringLiteral("#9ba1a9")));
-        setColors(p, QPalette::Shadow, QColor(0, 0, 0, 60));
-        setColors(p, QPalette::Highlight, accent);
-        setColors(p, QPalette::HighlightedText, QColor(QStringLiteral("#ffffff")));
-        setColors(p, QPalette::PlaceholderText, QColor(0, 0, 0, 155));
-        setColors(p, QPalette::ToolTipBase, QColor(QStringLiteral("#fdfdfd")));
-        setColors(p, QPalette::ToolTipText, QColor(QStringLiteral("#1c1e22")));
-        setColors(p, QPalette::Link, accent);
-        setColors(p, QPalette::LinkVisited, QColor(QStringLiteral("#7a5cf0")));
-    }
+    for (const RoleColors &c : standardColors)
+        setColors(p, c.role, QColor::fromRgba(type == DarkType ? c.dark : c.light));
     return p;
 }
 

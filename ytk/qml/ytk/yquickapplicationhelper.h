@@ -23,7 +23,7 @@ public:
     Q_ENUM(ColorType)
 
     static YQuickApplicationHelper *instance();
-    static YQuickApplicationHelper *create(QQmlEngine *, QJSEngine *);
+    static YQuickApplicationHelper *create(QQmlEngine *, QJSEngine *) { return instance(); }
 
     ColorType paletteType() const { return m_paletteType; }
     Q_INVOKABLE void setPaletteType(ColorType type);

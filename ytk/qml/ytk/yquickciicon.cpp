@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "yquickapplicationhelper.h"
+#include "yquickproperty.h"
 
 namespace {
 const QString builtInDir = QStringLiteral(":/ytk/built-in-icons/");
@@ -45,29 +46,21 @@ QString YQuickCiIcon::builtInPath(const QString &name)
 
 void YQuickCiIcon::setName(const QString &name)
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-    reload();
+    if (writeProperty(this, m_name, name, &YQuickCiIcon::nameChanged))
+        reload();
 }
 
 void YQuickCiIcon::setFallbackName(const QString &name)
 {
-    if (m_fallbackName == name)
-        return;
-    m_fallbackName = name;
-    Q_EMIT fallbackNameChanged();
-    if (m_status != Ready)
+    // the fallback matters only while the name does not load
+    if (writeProperty(this, m_fallbackName, name, &YQuickCiIcon::fallbackNameChanged) && m_status != Ready)
         reload();
 }
 
 void YQuickCiIcon::setSourceSize(const QSize &size)
 {
-    if (m_sourceSize == size)
+    if (!writeProperty(this, m_sourceSize, size, &YQuickCiIcon::sourceSizeChanged))
         return;
-    m_sourceSize = size;
-    Q_EMIT sourceSizeChanged();
     updateImplicitSize();
     update();
 }
@@ -81,11 +74,8 @@ QColor YQuickCiIcon::color() const
 
 void YQuickCiIcon::setColor(const QColor &color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    Q_EMIT colorChanged();
-    update();
+    if (writeProperty(this, m_color, color, &YQuickCiIcon::colorChanged))
+        update();
 }
 
 void YQuickCiIcon::resetColor()
@@ -95,11 +85,8 @@ void YQuickCiIcon::resetColor()
 
 void YQuickCiIcon::setMode(Mode mode)
 {
-    if (m_mode == mode)
-        return;
-    m_mode = mode;
-    Q_EMIT modeChanged();
-    update();
+    if (writeProperty(this, m_mode, mode, &YQuickCiIcon::modeChanged))
+        update();
 }
 
 void YQuickCiIcon::updateImplicitSize()

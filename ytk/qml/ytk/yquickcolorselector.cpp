@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QQmlEngine>
 
+#include <utility>
+
 #include "yquickapplicationhelper.h"
 #include "yquickglobal.h"
 #include "yquickpalette.h"
@@ -124,52 +126,26 @@ bool YQuickColorSelector::readBool(const char *name, bool fallback) const
 
 int YQuickColorSelector::family() const
 {
-    if (m_familySet)
-        return m_family;
+    if (m_family)
+        return *m_family;
     if (m_parentSelector)
         return m_parentSelector->family();
     return YQuickPalette::CommonColor;
 }
 
-void YQuickColorSelector::setFamily(int family)
-{
-    m_familySet = true;
-    m_family = family;
-    refresh();
-}
-
-void YQuickColorSelector::resetFamily()
-{
-    m_familySet = false;
-    refresh();
-}
-
 bool YQuickColorSelector::disabled() const
 {
-    if (m_disabledSet)
-        return m_disabled;
+    if (m_disabled)
+        return *m_disabled;
     if (auto *item = qobject_cast<QQuickItem *>(m_target.data()); item && !item->isEnabled())
         return true;
     return !readBool("enabled", true);
 }
 
-void YQuickColorSelector::setDisabled(bool disabled)
-{
-    m_disabledSet = true;
-    m_disabled = disabled;
-    refresh();
-}
-
-void YQuickColorSelector::resetDisabled()
-{
-    m_disabledSet = false;
-    refresh();
-}
-
 int YQuickColorSelector::controlState() const
 {
-    if (m_stateSet)
-        return m_state;
+    if (m_state)
+        return *m_state;
     if (disabled())
         return YQuickGlobal::DisabledState;
     if (readBool("pressed", false) || readBool("down", false))
@@ -177,19 +153,6 @@ int YQuickColorSelector::controlState() const
     if (readBool("hovered", false))
         return YQuickGlobal::HoveredState;
     return YQuickGlobal::NormalState;
-}
-
-void YQuickColorSelector::setControlState(int state)
-{
-    m_stateSet = true;
-    m_state = state;
-    refresh();
-}
-
-void YQuickColorSelector::resetControlState()
-{
-    m_stateSet = false;
-    refresh();
 }
 
 bool YQuickColorSelector::dark() const
@@ -223,20 +186,12 @@ void YQuickColorSelector::refresh()
             insert(key, color);
     }
 
-    if (fam != m_lastFamily) {
-        m_lastFamily = fam;
+    if (std::exchange(m_lastFamily, fam) != fam)
         Q_EMIT familyChanged();
-    }
-    if (state != m_lastState) {
-        m_lastState = state;
+    if (std::exchange(m_lastState, state) != state)
         Q_EMIT controlStateChanged();
-    }
-    if (dis != m_lastDisabled) {
-        m_lastDisabled = dis;
+    if (std::exchange(m_lastDisabled, dis) != dis)
         Q_EMIT disabledChanged();
-    }
-    if (isDark != m_lastDark) {
-        m_lastDark = isDark;
+    if (std::exchange(m_lastDark, isDark) != isDark)
         Q_EMIT darkChanged();
-    }
 }

@@ -7,6 +7,8 @@
 #include <QQmlPropertyMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 // Attached to an item, resolves each of the item's Palette properties to one
 // colour: `ColorSelector.textColor` is the item's `textColor` palette for the
 // current theme, colour family and control state. Family and state are taken
@@ -36,15 +38,17 @@ public:
 
     static YQuickColorSelector *qmlAttachedProperties(QObject *target);
 
+    // Set here, a value holds until reset; unset, it is taken from the
+    // parent selector (family) or the item's control (state, disabled).
     int family() const;
-    void setFamily(int family);
-    void resetFamily();
+    void setFamily(int family) { setOverride(m_family, family); }
+    void resetFamily() { setOverride(m_family, std::nullopt); }
     int controlState() const;
-    void setControlState(int state);
-    void resetControlState();
+    void setControlState(int state) { setOverride(m_state, state); }
+    void resetControlState() { setOverride(m_state, std::nullopt); }
     bool disabled() const;
-    void setDisabled(bool disabled);
-    void resetDisabled();
+    void setDisabled(bool disabled) { setOverride(m_disabled, disabled); }
+    void resetDisabled() { setOverride(m_disabled, std::nullopt); }
     bool dark() const;
 
 Q_SIGNALS:
@@ -64,6 +68,13 @@ private:
     YQuickColorSelector *parentSelector() const;
     QObject *findStateSource() const;
     bool readBool(const char *name, bool fallback) const;
+    // Takes a value, or std::nullopt to follow the item again.
+    template<typename T, typename Value>
+    void setOverride(std::optional<T> &own, Value value)
+    {
+        own = value;
+        refresh();
+    }
 
     QPointer<QObject> m_target;
     QPointer<QObject> m_stateSource;
@@ -72,12 +83,9 @@ private:
     QList<QMetaObject::Connection> m_paletteConnections;
     QList<QByteArray> m_paletteProperties;
 
-    int m_family = 0;
-    bool m_familySet = false;
-    int m_state = 0;
-    bool m_stateSet = false;
-    bool m_disabled = false;
-    bool m_disabledSet = false;
+    std::optional<int> m_family;
+    std::optional<int> m_state;
+    std::optional<bool> m_disabled;
 
     // last effective values, to notify only on change
     int m_lastFamily = -1;

@@ -12,6 +12,7 @@
 #include "yquickapplicationhelper.h"
 #include "yquickcompositing.h"
 #include "yquickdragimagemask.h"
+#include "yquicksingleton.h"
 
 namespace {
 const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
@@ -21,17 +22,8 @@ const QString notificationsInterface = QStringLiteral("org.freedesktop.Notificat
 
 YQuickGlobal *YQuickGlobal::instance()
 {
-    static YQuickGlobal *global = [] {
-        auto *g = new YQuickGlobal;
-        QJSEngine::setObjectOwnership(g, QJSEngine::CppOwnership);
-        return g;
-    }();
+    static YQuickGlobal *const global = cppOwned(new YQuickGlobal);
     return global;
-}
-
-YQuickGlobal *YQuickGlobal::create(QQmlEngine *, QJSEngine *)
-{
-    return instance();
 }
 
 YQuickGlobal::YQuickGlobal()

@@ -34,7 +34,7 @@ public:
     Q_ENUM(ControlState)
 
     static YQuickGlobal *instance();
-    static YQuickGlobal *create(QQmlEngine *, QJSEngine *);
+    static YQuickGlobal *create(QQmlEngine *, QJSEngine *) { return instance(); }
 
     YQuickFontManager *fontManager() const { return m_fontManager; }
     YQuickPlatformTheme *platformTheme() const { return m_platformTheme; }

@@ -143,14 +143,18 @@ bool YQuickWindowAttached::prerender()
     return drawn;
 }
 
+bool YQuickWindowAttached::forwarded(void (YQuickWindowAttached::*setter)(bool), bool value)
+{
+    if (!m_item)
+        return false;
+    if (m_proxy)
+        (m_proxy->*setter)(value);
+    return true;
+}
+
 void YQuickWindowAttached::setEnabled(bool enabled)
 {
-    if (m_item) {
-        if (m_proxy)
-            m_proxy->setEnabled(enabled);
-        return;
-    }
-    if (m_enabled == enabled || !m_window)
+    if (forwarded(&YQuickWindowAttached::setEnabled, enabled) || m_enabled == enabled || !m_window)
         return;
     m_enabled = enabled;
     if (!enabled)
@@ -161,12 +165,7 @@ void YQuickWindowAttached::setEnabled(bool enabled)
 
 void YQuickWindowAttached::setEnableSystemResize(bool enable)
 {
-    if (m_item) {
-        if (m_proxy)
-            m_proxy->setEnableSystemResize(enable);
-        return;
-    }
-    if (m_systemResize == enable)
+    if (forwarded(&YQuickWindowAttached::setEnableSystemResize, enable) || m_systemResize == enable)
         return;
     m_systemResize = enable;
     if (!enable)
@@ -176,12 +175,7 @@ void YQuickWindowAttached::setEnableSystemResize(bool enable)
 
 void YQuickWindowAttached::setEnableSystemMove(bool enable)
 {
-    if (m_item) {
-        if (m_proxy)
-            m_proxy->setEnableSystemMove(enable);
-        return;
-    }
-    if (m_systemMove == enable)
+    if (forwarded(&YQuickWindowAttached::setEnableSystemMove, enable) || m_systemMove == enable)
         return;
     m_systemMove = enable;
     Q_EMIT enableSystemMoveChanged();
@@ -189,12 +183,7 @@ void YQuickWindowAttached::setEnableSystemMove(bool enable)
 
 void YQuickWindowAttached::setFullScreen(bool fullScreen)
 {
-    if (m_item) {
-        if (m_proxy)
-            m_proxy->setFullScreen(fullScreen);
-        return;
-    }
-    if (m_fullScreen == fullScreen)
+    if (forwarded(&YQuickWindowAttached::setFullScreen, fullScreen) || m_fullScreen == fullScreen)
         return;
     m_fullScreen = fullScreen;
     if (m_window && !m_window->isVisible())

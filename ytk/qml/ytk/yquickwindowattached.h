@@ -65,6 +65,8 @@ protected:
 
 private:
     void followItemWindow();
+    // Attached to an item, a write goes to the window's object instead.
+    bool forwarded(void (YQuickWindowAttached::*setter)(bool), bool value);
     void emitAll();
     Qt::Edges edgesAt(const QPointF &pos) const;
     void updateCursor(Qt::Edges edges);
