@@ -20,5 +20,5 @@ done
 [ "$found" = 1 ] || { echo "no benchmarks under $build/benchmarks" >&2; exit 1; }
 echo
 echo "== ratios against the baselines of this run"
-grep -E '^== |ratio' "$log" | grep -v '^== ratios' | sed -E 's/^QINFO  : //'
+grep -wE '^==|ratio' "$log" | grep -v -e '^== ratios' -e '^dbus-daemon' | sed -E 's/^QINFO  : //'
 exit $status

@@ -11,6 +11,9 @@
 #include <QStyleHints>
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "yquickcompositing.h"
 #include "yquickglobal.h"
@@ -139,6 +142,11 @@ bool YQuickWindowAttached::prerender()
     QElapsedTimer clock;
     clock.start();
     const bool drawn = !w->grabWindow().isNull();
+#ifdef __GLIBC__
+    // The window-sized copy just freed raised malloc's mapping threshold, so
+    // it stays in the heap: its pages go back now, not at some later trim.
+    malloc_trim(0);
+#endif
     qCDebug(lcWindow) << "prerendered" << w->objectName() << "in" << clock.elapsed() << "ms";
     return drawn;
 }
