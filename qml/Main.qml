@@ -124,6 +124,26 @@ QtObject {
         onTriggered: root.shownFrame = LauncherController.currentFrame
     }
 
+    // A resident launcher whose frame is the fullscreen one lays it out and
+    // renders it, in its dark palette, once start-up is over, so that its
+    // first show costs what a later one does. A Show before then finds it
+    // hidden no more. A second pass draws the icons that arrived after the
+    // first. The windowed frame is cheap to show the first time and is not
+    // worth the memory of being made ready.
+    property Timer hiddenFramePreparation: Timer {
+        property int passes: 2
+        interval: 300
+        running: true
+        onTriggered: {
+            if (LauncherController.visible || LauncherController.currentFrame === "WindowedFrame")
+                return
+            ApplicationHelper.setPaletteType(ApplicationHelper.DarkType)
+            root.fullscreenFrameWindow.YWindow.prerender()
+            if (--passes > 0)
+                start()
+        }
+    }
+
     property Component contextMenuComponent: Component {
         AppItemMenu {}
     }

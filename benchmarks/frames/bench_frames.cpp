@@ -45,6 +45,9 @@ struct Run
     QString interface;
     QElapsedTimer clock;
     QList<double> frames; // ms since start
+    QList<double> prerenders; // how long each off-screen frame took, ms
+    bool inPrerender = false;
+    double prerenderStart = 0;
     QByteArray pending;
 
     bool waitForFrameAfter(int seen, double *ms)
@@ -119,9 +122,12 @@ QMap<QString, double> residentBreakdown(qint64 pid)
             else if (path.contains(QLatin1String(".so")))
                 group = QStringLiteral("other libraries");
             else if (path == QLatin1String("[heap]"))
-                group = QStringLiteral("heap (malloc arena)");
+                group = QStringLiteral("heap (main malloc arena)");
+            // glibc aligns the heaps of its per-thread arenas to 64 MiB.
+            else if (path.isEmpty() && (first.left(first.indexOf('-')).toULongLong(nullptr, 16) & 0x3ffffff) == 0)
+                group = QStringLiteral("malloc arenas of worker threads");
             else if (path.isEmpty())
-                group = QStringLiteral("anonymous maps (images, pixmaps, thread stacks)");
+                group = QStringLiteral("other anonymous maps (large buffers, stacks)");
             else if (path.contains(QLatin1String("QtQml")))
                 group = QStringLiteral("QML engine's JS heap, stack and JIT code");
             else
@@ -156,7 +162,7 @@ private:
                const QString &busName, const QString &path, const QString &interface);
     void stop(Run *run);
     bool waitForName(Run *run, double *ms = nullptr);
-    bool waitIdle(Run *run);
+    bool waitIdle(Run *run, int quietMs = 300);
     bool call(Run *run, const QString &method, double *replyMs = nullptr);
     void report(const char *what, double candidate, const char *baseline, double base, const char *unit);
 
@@ -204,7 +210,7 @@ Run *bench_Frames::start(const QString &program, const QStringList &args, int en
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + m_screens);
     // Every rendered frame is announced on standard error; the launcher's own debug lines are not timed.
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
-               QStringLiteral("default.debug=false\nqt.scenegraph.time.renderloop.debug=true"));
+               QStringLiteral("default.debug=false\nqt.scenegraph.time.renderloop.debug=true\nytk.window.debug=true"));
     env.insert(QStringLiteral("XDG_DATA_DIRS"), m_root.filePath(QStringLiteral("data-%1").arg(entries)));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data-home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -217,8 +223,17 @@ Run *bench_Frames::start(const QString &program, const QStringList &args, int en
         run->pending += run->proc->readAllStandardError();
         qsizetype nl;
         while ((nl = run->pending.indexOf('\n')) >= 0) {
-            if (run->pending.left(nl).contains("Frame rendered"))
+            const QByteArray line = run->pending.left(nl);
+            // A hidden window rendered off screen ahead of its show is no frame painted.
+            if (line.contains("prerender begin")) {
+                run->inPrerender = true;
+                run->prerenderStart = run->now();
+            } else if (line.contains("prerendered")) {
+                run->inPrerender = false;
+                run->prerenders.append(run->now() - run->prerenderStart);
+            } else if (line.contains("Frame rendered") && !run->inPrerender) {
                 run->frames.append(run->now());
+            }
             run->pending.remove(0, nl + 1);
         }
     });
@@ -269,8 +284,8 @@ bool bench_Frames::waitForName(Run *run, double *ms)
     return ok;
 }
 
-// Idle: no processor time used for 300 ms.
-bool bench_Frames::waitIdle(Run *run)
+// Idle: no processor time used for quietMs.
+bool bench_Frames::waitIdle(Run *run, int quietMs)
 {
     QElapsedTimer total;
     total.start();
@@ -285,7 +300,7 @@ bool bench_Frames::waitIdle(Run *run)
         if (now != last) {
             last = now;
             quiet.restart();
-        } else if (quiet.elapsed() >= 300) {
+        } else if (quiet.elapsed() >= quietMs) {
             return true;
         }
     }
@@ -361,11 +376,13 @@ void bench_Frames::firstToggleAgainstLater_data()
 void bench_Frames::firstToggleAgainstLater()
 {
     QFETCH(QString, frame);
-    QList<double> first, later;
+    QList<double> first, later, prepared;
     for (int r = 0; r < 3; ++r) {
         Run *run = startLauncher(1000, frame, false);
         QVERIFY(waitForName(run));
-        QVERIFY(waitIdle(run));
+        // Resident: a second without work, as between a login and the first use.
+        QVERIFY(waitIdle(run, 1000));
+        prepared << run->prerenders;
         for (int k = 0; k < 3; ++k) {
             const int seen = int(run->frames.size());
             const double sent = run->now();
@@ -381,6 +398,8 @@ void bench_Frames::firstToggleAgainstLater()
     }
     const QByteArray what = "first Toggle to frame, " + QByteArray(QTest::currentDataTag());
     report(what.constData(), median(first), "a later Toggle", median(later), "ms");
+    qInfo("  passes rendered off screen while hidden and idle after start: %d in 3 starts, median %.1f ms",
+          int(prepared.size()), median(prepared));
 }
 
 void bench_Frames::showRightAfterBusName_data()
@@ -420,8 +439,9 @@ void bench_Frames::showRightAfterBusName()
 
 void bench_Frames::residentMemory()
 {
+    // Resident: a second without work, so that what idle time prepares is in.
     auto idleRss = [this](Run *run, double *mib) {
-        if (!waitForName(run) || !waitIdle(run))
+        if (!waitForName(run) || !waitIdle(run, 1000))
             return false;
         *mib = rssMiB(run->pid());
         return true;
@@ -468,15 +488,20 @@ void bench_Frames::residentMemory()
     report("idle RSS hidden, 1000 entries", hidden[1], "ListView of 1000 rows, shown", ladder[6].mib, "MiB");
     report("idle RSS hidden, 0 entries", hidden[0], "minimal window, hidden", ladder[2].mib, "MiB");
 
-    // Shown once and hidden again: what the frame's scene keeps.
+    // Shown once and hidden again: what the frame's scene keeps. The frame a
+    // hidden launcher shows next is made ready before its show, so the frame's
+    // whole cost is also read against the hidden launcher of the other frame.
+    double windowedHidden = 0;
     for (const QString &frame : {kWindowed, kFullscreen}) {
         QList<double> before, shown, after;
-        QMap<QString, double> groups;
+        QMap<QString, double> groups, hiddenGroups;
         for (int r = 0; r < 3; ++r) {
             Run *run = startLauncher(1000, frame, false);
             double mib = 0;
             QVERIFY(idleRss(run, &mib));
             before << mib;
+            if (r == 0)
+                hiddenGroups = residentBreakdown(run->pid());
             const int seen = int(run->frames.size());
             QVERIFY(call(run, QStringLiteral("Show")));
             QVERIFY(run->waitForFrameAfter(seen, nullptr));
@@ -494,9 +519,15 @@ void bench_Frames::residentMemory()
               median(before), median(shown), median(after));
         report(("RSS added by showing once, " + f).constData(), median(after) - median(before),
                "idle RSS hidden", median(before), "MiB");
+        if (frame == kWindowed)
+            windowedHidden = median(before);
+        else
+            report("RSS of the fullscreen frame, ready or shown once", median(after) - windowedHidden,
+                   "windowed launcher hidden", windowedHidden, "MiB");
         qInfo("  resident memory after the %s was shown once, by mapping:", f.constData());
         for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            qInfo("    %-48s %7.1f MiB", qPrintable(it.key()), it.value());
+            qInfo("    %-48s %7.1f MiB  (hidden before the show %5.1f, %+5.1f)", qPrintable(it.key()), it.value(),
+                  hiddenGroups.value(it.key()), it.value() - hiddenGroups.value(it.key()));
     }
 }
 

@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -233,7 +235,14 @@ QImage themeIconImage(const QString &name, int side)
 QImage fallbackIconImage(const QString &name, int side)
 {
     qWarning() << "It fallbacks to default icon for [" << name << "].";
-    return QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off).toImage();
+    // One image per size, shared by every entry that falls back to it.
+    static QMutex mutex;
+    static QHash<int, QImage> rendered;
+    const QMutexLocker locker(&mutex);
+    QImage &image = rendered[side];
+    if (image.isNull())
+        image = QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off).toImage();
+    return image;
 }
 
 QImage finishIcon(QImage image, int side, qreal ratio)

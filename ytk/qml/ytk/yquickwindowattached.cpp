@@ -1,6 +1,8 @@
 #include "yquickwindowattached.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QList>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -9,6 +11,9 @@
 #include <QStyleHints>
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "yquickcompositing.h"
 #include "yquickglobal.h"
@@ -16,6 +21,8 @@
 #ifdef YTK_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
+
+Q_LOGGING_CATEGORY(lcWindow, "ytk.window", QtInfoMsg)
 
 namespace {
 constexpr int resizeMargin = 5;
@@ -128,6 +135,25 @@ QQuickWindow *YQuickWindowAttached::window() const
     if (m_item)
         return m_item->window();
     return qobject_cast<QQuickWindow *>(m_window.data());
+}
+
+bool YQuickWindowAttached::prerender()
+{
+    QQuickWindow *w = window();
+    if (!w || w->isVisible())
+        return false;
+    // The frame drawn here is no frame shown: the lines around it tell them apart.
+    qCDebug(lcWindow) << "prerender begin" << w->objectName();
+    QElapsedTimer clock;
+    clock.start();
+    const bool drawn = !w->grabWindow().isNull();
+#ifdef __GLIBC__
+    // The window-sized copy just freed raised malloc's mapping threshold, so
+    // it stays in the heap: its pages go back now, not at some later trim.
+    malloc_trim(0);
+#endif
+    qCDebug(lcWindow) << "prerendered" << w->objectName() << "in" << clock.elapsed() << "ms";
+    return drawn;
 }
 
 bool YQuickWindowAttached::forwarded(void (YQuickWindowAttached::*setter)(bool), bool value)

@@ -45,6 +45,11 @@ public:
     bool fullScreen() const { return m_item ? (m_proxy && m_proxy->fullScreen()) : m_fullScreen; }
     void setFullScreen(bool fullScreen);
 
+    // Lays out and renders a hidden window's scene once, off screen and
+    // unmapped: its views make their delegates and request their images, so
+    // that the first show costs what a later one does. False when shown.
+    Q_INVOKABLE bool prerender();
+
     // Corner radius of toolkit windows on a compositing desktop.
     static constexpr int standardRadius = 12;
 
