@@ -68,25 +68,25 @@ ca_context *soundContext()
 
 QString YDesktopServices::soundEffectName(SystemSoundEffect effect)
 {
-    switch (effect) {
-    case SSE_Notifications:
-        return QStringLiteral("message-new-instant");
-    case SSE_Screenshot:
-        return QStringLiteral("screen-capture");
-    case SSE_EmptyTrash:
-        return QStringLiteral("trash-empty");
-    case SSE_SendFileComplete:
-        return QStringLiteral("complete");
-    case SSE_BootUp:
-        return QStringLiteral("service-login");
-    case SSE_Shutdown:
-        return QStringLiteral("service-logout");
-    case SSE_Logout:
-        return QStringLiteral("service-logout");
-    case SSE_WakeUp:
-        return QStringLiteral("power-plug");
-    case SSE_Error:
-        return QStringLiteral("dialog-error");
+    // Names of the freedesktop sound theme.
+    static constexpr struct
+    {
+        SystemSoundEffect effect;
+        const char *name;
+    } Names[] = {
+        { SSE_Notifications, "message-new-instant" },
+        { SSE_Screenshot, "screen-capture" },
+        { SSE_EmptyTrash, "trash-empty" },
+        { SSE_SendFileComplete, "complete" },
+        { SSE_BootUp, "service-login" },
+        { SSE_Shutdown, "service-logout" },
+        { SSE_Logout, "service-logout" },
+        { SSE_WakeUp, "power-plug" },
+        { SSE_Error, "dialog-error" },
+    };
+    for (const auto &entry : Names) {
+        if (entry.effect == effect)
+            return QString::fromLatin1(entry.name);
     }
     return QString();
 }
