@@ -2,6 +2,8 @@
 // - one keystroke's re-filter of the search proxy against a plain QSortFilterProxyModel
 //   filtering the display role;
 // - the alphabetical sort against Qt's default sort of the display role;
+// - the first keystroke right after a start (median of fresh starts) against the
+//   baseline and against a later keystroke;
 // - the first keystroke after a start and a second of idle time against a later one,
 //   on 1,000 and 5,000 generated applications, in the search and the sorted list.
 #include <QDir>
@@ -27,6 +29,7 @@ namespace {
 
 const int AppCount = 2000;
 const int Runs = 15;
+const int ColdRuns = 7;
 
 volatile qint64 sinkValue = 0;
 void sink(qint64 v)
@@ -128,13 +131,14 @@ void BenchSearch::keystrokeRefilter()
         }
     };
 
+    // A fresh start each time: the catalogue's and the proxy's caches are still
+    // empty, and the names are new to the initials every proxy shares.
     QList<qint64> cold;
-    {
-        // A fresh start: the catalogue's and the proxy's caches are still empty.
+    for (int r = 0; r < ColdRuns; ++r) {
         AppsModel fresh;
         for (int i = 0; i < AppCount; ++i) {
             auto *item = new AppItem(QStringLiteral("fresh-%1.desktop").arg(i));
-            item->setDisplayName(generatedName(i) + QStringLiteral(" fresh"));
+            item->setDisplayName(generatedName(i) + QStringLiteral(" fresh%1").arg(r));
             fresh.appendRow(item);
         }
         SearchFilterProxyModel first(&fresh);
@@ -150,8 +154,9 @@ void BenchSearch::keystrokeRefilter()
         type(plain, baseline);
         type(search, candidate);
     }
-    report("first keystroke after start", cold.first(), "plain display-role filter", median(baseline));
+    report("first keystroke after start", median(cold), "plain display-role filter", median(baseline));
     report("keystroke re-filter", median(candidate), "plain display-role filter", median(baseline));
+    report("first keystroke after start", median(cold), "a later keystroke", median(candidate));
 }
 
 void BenchSearch::alphabeticalSort()

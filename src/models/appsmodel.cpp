@@ -89,9 +89,9 @@ QString AppsModel::transliterate(const QString &displayName) const
             letter = c.isLetter();
         }
         if (digit)
-            t = QStringLiteral("#%1").arg(t);
+            t.prepend(QLatin1Char('#'));
         else if (!letter)
-            t = QStringLiteral("&%1").arg(t);
+            t.prepend(QLatin1Char('&'));
     }
 
     if (m_transliterations.size() >= MaxCachedTransliterations)

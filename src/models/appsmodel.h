@@ -27,6 +27,9 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+    // What TransliteratedRole gives for a row of this display name.
+    QString transliterate(const QString &displayName) const;
+
     AppItem *itemFromDesktopId(const QString &desktopId) const;
 
     // Rescan and merge on the calling thread; a change notification does the
@@ -43,7 +46,6 @@ private:
     void startScan();
     void onScanFinished();
     void merge(const QList<AppItem *> &newItems);
-    QString transliterate(const QString &displayName) const;
 
     AppInfoMonitor *m_monitor = nullptr;
     Ytk::Core::YConfig *m_config = nullptr;

@@ -83,8 +83,8 @@ bool CategorizedSortProxyModel::lessThan(const QModelIndex &sourceLeft, const QM
 
     Texts leftScratch;
     Texts rightScratch;
-    const Texts &leftTexts = cachedTexts(sourceLeft, leftScratch);
-    const Texts &rightTexts = cachedTexts(sourceRight, rightScratch);
+    const Texts &leftTexts = cachedTexts(sourceLeft, leftScratch, Texts::Transliteration);
+    const Texts &rightTexts = cachedTexts(sourceRight, rightScratch, Texts::Transliteration);
     const QString &left = leftTexts.transliteration;
     const QString &right = rightTexts.transliteration;
     const QChar l = upperFirst(left);

@@ -25,7 +25,8 @@ QString joinedInitials(const QString &name)
         return *hit;
     if (cache.size() >= MaxCachedInitials)
         cache.clear();
-    const QString initials = Ytk::Core::firstLetters(name).join(QLatin1Char(','));
+    const QStringList letters = Ytk::Core::firstLetters(name);
+    const QString initials = letters.size() == 1 ? letters.first() : letters.join(QLatin1Char(','));
     cache.insert(name, initials);
     return initials;
 }
@@ -130,7 +131,7 @@ void SearchFilterProxyModel::TextCache::dataChanged(const QModelIndex &topLeft, 
         return;
     }
     for (int row = std::max(0, topLeft.row()); row <= bottomRight.row() && row < m_rows.size(); ++row)
-        m_rows[row].valid = false;
+        m_rows[row].read = Texts::Nothing;
     scheduleFill();
 }
 
@@ -166,16 +167,16 @@ bool SearchFilterProxyModel::TextCache::isFilled() const
         return false;
     const int rows = m_source->rowCount();
     return m_rows.size() == rows
-        && std::all_of(m_rows.cbegin(), m_rows.cend(), [](const Texts &t) { return t.valid; });
+        && std::all_of(m_rows.cbegin(), m_rows.cend(), [](const Texts &t) { return t.read == Texts::Initials; });
 }
 
 const SearchFilterProxyModel::Texts &SearchFilterProxyModel::TextCache::texts(const QModelIndex &sourceIndex,
-                                                                              Texts &scratch) const
+                                                                              Texts &scratch, Texts::Read what) const
 {
     const int row = sourceIndex.row();
     // Only top-level rows of the watched model are kept; anything else is read afresh.
     if (!m_source || sourceIndex.model() != m_source || sourceIndex.parent().isValid() || sourceIndex.column() != 0) {
-        scratch = textsOf(sourceIndex);
+        readTexts(sourceIndex, scratch, what);
         return scratch;
     }
     const int rows = m_source->rowCount();
@@ -184,8 +185,8 @@ const SearchFilterProxyModel::Texts &SearchFilterProxyModel::TextCache::texts(co
         m_rows.resize(rows);
     }
     Texts &entry = m_rows[row];
-    if (!entry.valid)
-        entry = textsOf(sourceIndex);
+    if (entry.read < what)
+        readTexts(sourceIndex, entry, what);
     return entry;
 }
 
@@ -221,11 +222,28 @@ void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 SearchFilterProxyModel::Texts SearchFilterProxyModel::textsOf(const QModelIndex &sourceIndex)
 {
     Texts texts;
-    texts.name = sourceIndex.data(Qt::DisplayRole).toString();
-    texts.transliteration = sourceIndex.data(AppsModel::TransliteratedRole).toString();
-    texts.initials = joinedInitials(texts.name);
-    texts.valid = true;
+    readTexts(sourceIndex, texts, Texts::Initials);
     return texts;
+}
+
+void SearchFilterProxyModel::readTexts(const QModelIndex &sourceIndex, Texts &texts, Texts::Read what)
+{
+    if (texts.read < Texts::Name && what >= Texts::Name) {
+        texts.name = sourceIndex.data(Qt::DisplayRole).toString();
+        texts.read = Texts::Name;
+    }
+    if (texts.read < Texts::Transliteration && what >= Texts::Transliteration) {
+        // The catalogue's own models need not be asked for the name again.
+        if (const auto *apps = qobject_cast<const AppsModel *>(sourceIndex.model()))
+            texts.transliteration = apps->transliterate(texts.name);
+        else
+            texts.transliteration = sourceIndex.data(AppsModel::TransliteratedRole).toString();
+        texts.read = Texts::Transliteration;
+    }
+    if (texts.read < Texts::Initials && what >= Texts::Initials) {
+        texts.initials = joinedInitials(texts.name);
+        texts.read = Texts::Initials;
+    }
 }
 
 bool SearchFilterProxyModel::matches(const QModelIndex &sourceIndex, const QRegularExpression &pattern)
@@ -263,6 +281,19 @@ bool SearchFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &
     const QRegularExpression pattern = filterRegularExpression();
     if (isEmptyPattern(pattern))
         return true;
+    if (!pattern.isValid())
+        return false;
+    // The rule of matches(), each text read only when the ones before it fail:
+    // a row not yet in the cache costs no more than the search needs of it.
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     Texts scratch;
-    return matches(m_texts.texts(sourceModel()->index(sourceRow, 0, sourceParent), scratch), pattern);
+    const Texts *texts = &m_texts.texts(index, scratch, Texts::Name);
+    if (texts->name.contains(pattern))
+        return true;
+    texts = &m_texts.texts(index, scratch, Texts::Transliteration);
+    if (texts->transliteration != texts->name && texts->transliteration.contains(pattern))
+        return true;
+    texts = &m_texts.texts(index, scratch, Texts::Initials);
+    return texts->initials != texts->name && texts->initials != texts->transliteration
+        && texts->initials.contains(pattern);
 }

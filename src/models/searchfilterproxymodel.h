@@ -14,12 +14,20 @@ class SearchFilterProxyModel : public QSortFilterProxyModel
     Q_OBJECT
 public:
     // What the search rule and the alphabetical order read of one application.
+    // Read in this order, each only when asked for: a search that finds the
+    // name need not convert it, and the alphabetical order needs no initials.
     struct Texts
     {
+        enum Read {
+            Nothing,
+            Name,
+            Transliteration,
+            Initials,
+        };
         QString name;
         QString transliteration; // role 4096 of the source
         QString initials;        // every reading's initials, joined with ","
-        bool valid = false;
+        Read read = Nothing;     // what of the above is read
     };
 
     // Texts of the source's top-level rows, read once and kept until the row
@@ -37,8 +45,9 @@ public:
         // Call before the proxy connects itself, so the cache is dropped before
         // the proxy reacts to a change.
         void watch(QAbstractItemModel *source, QObject *context);
-        // Rows the cache does not keep are read into scratch.
-        const Texts &texts(const QModelIndex &sourceIndex, Texts &scratch) const;
+        // The texts up to what; rows the cache does not keep are read into scratch.
+        // The reference holds until the next call.
+        const Texts &texts(const QModelIndex &sourceIndex, Texts &scratch, Texts::Read what = Texts::Initials) const;
         void clear() const;
         // Whether every top-level row of the source is read.
         bool isFilled() const;
@@ -74,16 +83,19 @@ public:
     static bool matches(const QModelIndex &sourceIndex, const QRegularExpression &pattern);
     static bool matches(const Texts &texts, const QRegularExpression &pattern);
     static Texts textsOf(const QModelIndex &sourceIndex);
+    // Reads what texts lacks up to what.
+    static void readTexts(const QModelIndex &sourceIndex, Texts &texts, Texts::Read what);
 
     // Logs a pattern that cannot match anything; the returned notifier must be kept.
     static QPropertyNotifier watchFilterPattern(QSortFilterProxyModel *proxy);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    // The texts of a source row, from the cache when it has them.
-    const Texts &cachedTexts(const QModelIndex &sourceIndex, Texts &scratch) const
+    // The texts of a source row up to what, from the cache when it has them.
+    const Texts &cachedTexts(const QModelIndex &sourceIndex, Texts &scratch,
+                             Texts::Read what = Texts::Initials) const
     {
-        return m_texts.texts(sourceIndex, scratch);
+        return m_texts.texts(sourceIndex, scratch, what);
     }
 
 private:

@@ -257,6 +257,12 @@ void appendWordInitials(QString &out, QStringView run)
 QStringList pinyin(const QString &text, ToneStyle ts, bool *ok)
 {
     const Segments segs = segment(text);
+    // Nothing to read: the text itself, shared rather than copied.
+    if (segs.size() <= 1 && (segs.isEmpty() || !segs.first().isHan())) {
+        if (ok)
+            *ok = false;
+        return { text };
+    }
     bool han = false;
     bool ambiguous = false;
     QString best;
