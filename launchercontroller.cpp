@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -152,8 +153,30 @@ bool LauncherController::shutDown(int workerGraceMs)
     return pool->waitForDone(workerGraceMs);
 }
 
+void LauncherController::receiveCalls()
+{
+    // The bus reads no incoming message until a queued call it posted on first
+    // use of the connection has run; the event loop would run it only after the
+    // scene has loaded. What else is queued this early runs now too, before
+    // the catalogue is read rather than after the scene.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+void LauncherController::answerEarlyCalls()
+{
+    // The bus delivers its calls to this object as posted meta-call events.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void LauncherController::Exit()
 {
+    // Answered before the event loop runs, the exit waits for it to start.
+    if (thread()->loopLevel() == 0) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+            Qt::QueuedConnection);
+        return;
+    }
     QCoreApplication::exit(0);
 }
 

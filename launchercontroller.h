@@ -49,6 +49,13 @@ public:
 
     static QString settingsFilePath();
 
+    // Bus calls are taken in before the event loop runs: receiveCalls() once the
+    // object is registered, answerEarlyCalls() before the scene loads, so that a
+    // Show sent as soon as the name appears need not wait for the scene; it then
+    // loads in the state the calls asked for, as after --show.
+    void receiveCalls();
+    void answerEarlyCalls();
+
     // The launcher's own name and object on the session bus.
     static const QString serviceName;
     static const QString objectPath;

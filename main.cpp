@@ -121,6 +121,8 @@ int main(int argc, char *argv[])
                                       QDBusConnection::ExportAdaptors)) {
         qWarning() << "register dbus service failed";
     }
+    // Calls may come in while the catalogue is read; answered before the scene loads.
+    controller.receiveCalls();
 
     // It starts hidden, so toggling means showing.
     if (parser.isSet(controller.optShow) || parser.isSet(controller.optToggle))
@@ -145,6 +147,10 @@ int main(int argc, char *argv[])
 
     // The scene's module and image URLs.
     prepareSceneEngine(engine);
+
+    // A Show sent as soon as the name appeared is answered now, not after the
+    // scene has loaded; the scene then starts shown.
+    controller.answerEarlyCalls();
 
     // Last, so that every type and provider the scene binds to exists.
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/org/tavrin/startgrid/Main.qml")));
