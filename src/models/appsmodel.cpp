@@ -11,6 +11,8 @@
 #include "categoryutils.h"
 #include "iconutils.h"
 
+#include <algorithm>
+
 namespace {
 // Bounds the transliteration cache when names keep changing between refreshes.
 constexpr int MaxCachedTransliterations = 8192;
@@ -96,6 +98,9 @@ QString AppsModel::transliterate(const QString &displayName) const
 
     if (m_transliterations.size() >= MaxCachedTransliterations)
         m_transliterations.clear();
+    // Every row is asked for in turn: grown once rather than step by step.
+    if (m_transliterations.isEmpty())
+        m_transliterations.reserve(std::min(rowCount(), MaxCachedTransliterations));
     m_transliterations.insert(displayName, t);
     return t;
 }

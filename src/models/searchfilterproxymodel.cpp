@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <ypinyin.h>
 
@@ -16,6 +17,8 @@ namespace {
 // shared by every proxy and outlive a rescan; the bound only matters when names
 // keep changing.
 constexpr int MaxCachedInitials = 8192;
+// The pause before the idle fill of the search texts begins.
+constexpr int FillPauseMs = 100;
 
 QString joinedInitials(const QString &name)
 {
@@ -138,8 +141,18 @@ void SearchFilterProxyModel::TextCache::dataChanged(const QModelIndex &topLeft, 
 void SearchFilterProxyModel::TextCache::scheduleFill() const
 {
     m_fillFrom = 0;
-    if (m_source && !m_fillTimer.isActive())
-        m_fillTimer.start(100);
+    if (!m_source || m_fillTimer.isActive())
+        return;
+    // Made before the event loop runs (at start), the pause counts from its
+    // first pass, so that the first frame goes before the fill.
+    if (m_fillTimer.thread()->loopLevel() == 0) {
+        QTimer::singleShot(0, &m_fillTimer, [this] {
+            if (m_source && !m_fillTimer.isActive())
+                m_fillTimer.start(FillPauseMs);
+        });
+        return;
+    }
+    m_fillTimer.start(FillPauseMs);
 }
 
 void SearchFilterProxyModel::TextCache::fillSlice()
