@@ -58,16 +58,29 @@ QtObject {
     // on its first use and kept for the next ones.
     function confirmUninstall(desktopId, display, iconName) {
         if (!root.confirmUninstallDlg)
-            root.confirmUninstallDlg = uninstallDialogComponent.createObject(root) as DialogWindow
+            root.confirmUninstallDlg = root.makeDialog("UninstallDialog.qml")
+        if (!root.confirmUninstallDlg)
+            return
         root.confirmUninstallDlg.appName = display
         root.confirmUninstallDlg.appId = desktopId
         root.confirmUninstallDlg.icon = iconName
         root.confirmUninstallDlg.show()
     }
 
+    function makeDialog(file) {
+        const component = Qt.createComponent(file)
+        if (component.status !== Component.Ready) {
+            console.warn("cannot make", file, component.errorString())
+            return null
+        }
+        return component.createObject(root)
+    }
+
     function openDebugDialog() {
         if (!root.debugDialog)
-            root.debugDialog = debugDialogComponent.createObject(root) as DialogWindow
+            root.debugDialog = root.makeDialog("DebugDialog.qml")
+        if (!root.debugDialog)
+            return
         root.debugDialog.open()
     }
 
@@ -327,107 +340,11 @@ QtObject {
         // qmllint enable unqualified
     }
 
-    // The dialogs are made when first opened; the debug one's content exists
-    // only while it is shown.
-    property DialogWindow debugDialog: null
-    property DialogWindow confirmUninstallDlg: null
+    // The dialogs are made when first opened, from their own files: a start
+    // loads none of their types.
+    property var debugDialog: null
+    property var confirmUninstallDlg: null
 
-    property Component debugDialogComponent: Component {
-        DialogWindow {
-            id: debugWindow
-            title: "Debug"
-            width: 400
-            height: 400
-            minimumWidth: 400
-            maximumWidth: 400
-            minimumHeight: 400
-            maximumHeight: 400
-
-            Loader {
-                anchors.fill: parent
-                anchors.topMargin: 10
-                active: debugWindow.visible
-                source: "DebugDialog.qml"
-            }
-        }
-    }
-
-    property Component uninstallDialogComponent: Component {
-        DialogWindow {
-            id: uninstallDialog
-            objectName: "confirmUninstallDlg"
-
-            property string appId
-            property string appName
-
-            // names the dialog for screen readers; the question says it all on screen
-            title: qsTr("Uninstall %1").arg(appName)
-            titleVisible: false
-            onVisibleChanged: {
-                if (visible)
-                    cancelButton.forceActiveFocus()
-            }
-            minimumWidth: uninstallContent.implicitWidth + 2 * Style.dialogWindow.contentHMargin
-            maximumWidth: minimumWidth
-            minimumHeight: uninstallContent.implicitHeight + Style.dialogWindow.titleBarHeight
-            maximumHeight: minimumHeight
-            width: minimumWidth
-            height: minimumHeight
-
-            ColumnLayout {
-                id: uninstallContent
-                width: parent.width
-                spacing: 0
-
-                Label {
-                    objectName: "uninstallQuestion"
-                    Layout.preferredWidth: 400
-                    Layout.margins: 10
-                    font: YTK.fontManager.t5
-                    text: qsTr("Are you sure you want to uninstall %1?").arg(uninstallDialog.appName)
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 20
-                    Layout.bottomMargin: 20
-                    spacing: 0
-
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.preferredHeight: cancelButton.implicitHeight
-                        Button {
-                            id: cancelButton
-                            objectName: "uninstallCancel"
-                            anchors.centerIn: parent
-                            // the keyboard starts on the harmless choice
-                            focus: true
-                            text: qsTr("Cancel")
-                            onClicked: uninstallDialog.close()
-                        }
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.preferredHeight: confirmButton.implicitHeight
-                        WarningButton {
-                            id: confirmButton
-                            objectName: "uninstallConfirm"
-                            anchors.centerIn: parent
-                            text: qsTr("Confirm")
-                            onClicked: {
-                                DesktopIntegration.uninstallApp(uninstallDialog.appId)
-                                uninstallDialog.close()
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
 
     component DebugBadge: Label {
         id: badge
