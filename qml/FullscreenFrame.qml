@@ -364,8 +364,10 @@ Control {
                         id: pageLoader
                         objectName: "Main GridView Loader"
                         required property int index
-                        // only the showing page and its neighbours exist
+                        // only the showing page and its neighbours exist; the
+                        // neighbours are built after the showing page has painted
                         active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
+                        asynchronous: !SwipeView.isCurrentItem
 
                         sourceComponent: Item {
                             readonly property alias grid: pageGrid
@@ -432,8 +434,11 @@ Control {
                 placeholderBackdrop: true
                 accessibleName: qsTranslate("WindowedFrame", "Search results")
                 showCurrent: searchEdit.activeFocus && baseLayer.searching
+                // Hidden, the grid would still make a page of cells: it takes
+                // the results from the first search on.
+                property bool resultsWanted: false
                 model: DelegateModel {
-                    model: SearchFilterProxyModel
+                    model: searchResults.resultsWanted ? SearchFilterProxyModel : null
                     // qmllint disable unqualified
                     delegate: IconItemDelegate {
                         id: resultItem
@@ -471,6 +476,8 @@ Control {
             // a backdrop of its own: the veil alone leaves a bright wallpaper too light
             backgroundColor: Qt.rgba(0, 0, 0, hovered && !activeFocus ? 0.55 : 0.5)
             onTextChanged: {
+                if (text.length > 0)
+                    searchResults.resultsWanted = true
                 SearchFilterProxyModel.setFilterRegularExpression(text)
                 // the first result is the one Return launches
                 searchResults.currentIndex = searchResults.count > 0 ? 0 : -1

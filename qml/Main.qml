@@ -54,22 +54,51 @@ QtObject {
         return menu
     }
 
-    // The launcher is hidden by then; the dialog asks on its own.
+    // The launcher is hidden by then; the dialog asks on its own. It is made
+    // on its first use and kept for the next ones.
     function confirmUninstall(desktopId, display, iconName) {
-        confirmUninstallDlg.appName = display
-        confirmUninstallDlg.appId = desktopId
-        confirmUninstallDlg.icon = iconName
-        confirmUninstallDlg.show()
+        if (!root.confirmUninstallDlg)
+            root.confirmUninstallDlg = root.makeDialog("UninstallDialog.qml")
+        if (!root.confirmUninstallDlg)
+            return
+        root.confirmUninstallDlg.appName = display
+        root.confirmUninstallDlg.appId = desktopId
+        root.confirmUninstallDlg.icon = iconName
+        root.confirmUninstallDlg.show()
+    }
+
+    function makeDialog(file) {
+        const component = Qt.createComponent(file)
+        if (component.status !== Component.Ready) {
+            console.warn("cannot make", file, component.errorString())
+            return null
+        }
+        return component.createObject(root)
+    }
+
+    function openDebugDialog() {
+        if (!root.debugDialog)
+            root.debugDialog = root.makeDialog("DebugDialog.qml")
+        if (!root.debugDialog)
+            return
+        root.debugDialog.open()
     }
 
     function descaledRect(rect) {
         return Placement.descaled(rect, root.primaryScreenRatio)
     }
 
-    function updateWindowVisibilityAndPosition() {
+    // A frame's window passes itself: while it is being made, its
+    // instantiator has not handed it out yet.
+    function updateWindowVisibilityAndPosition(callerFrame, callerWindow) {
         if (!LauncherController.visible)
             return
-        if (LauncherController.currentFrame === Scene.windowedFrame) {
+        const windowed = LauncherController.currentFrame === Scene.windowedFrame
+        const window = callerWindow && windowed === (callerFrame === Scene.windowedFrame)
+                ? callerWindow : (windowed ? root.windowedFrameWindow : root.fullscreenFrameWindow)
+        if (!window)
+            return
+        if (windowed) {
             const pos = Placement.windowedFramePosition(
                 DesktopIntegration.dockGeometry, DesktopIntegration.dockPosition,
                 DesktopIntegration.dockSpacing,
@@ -78,18 +107,18 @@ QtObject {
                 root.primaryScreenRatio, windowedFrameSize.width, windowedFrameSize.height)
             // the windowed frame follows the system theme
             ApplicationHelper.setPaletteType(ApplicationHelper.UnknownType)
-            windowedFrameWindow.setGeometry(pos.x, pos.y, windowedFrameSize.width, windowedFrameSize.height)
-            windowedFrameWindow.requestActivate()
+            window.setGeometry(pos.x, pos.y, windowedFrameSize.width, windowedFrameSize.height)
+            window.requestActivate()
         } else {
             ApplicationHelper.setPaletteType(ApplicationHelper.DarkType)
             if (DesktopIntegration.environmentVariable("KYX_CURRENT_COMPOSITOR") !== "GlassBay") {
                 const s = root.primaryScreen
                 if (s)
-                    fullscreenFrameWindow.setGeometry(s.virtualX, s.virtualY, s.width, s.height)
+                    window.setGeometry(s.virtualX, s.virtualY, s.width, s.height)
             } else {
-                fullscreenFrameWindow.showFullScreen()
+                window.showFullScreen()
             }
-            fullscreenFrameWindow.requestActivate()
+            window.requestActivate()
         }
     }
 
@@ -108,6 +137,7 @@ QtObject {
     property Connections frameSwitch: Connections {
         target: LauncherController
         function onCurrentFrameChanged() {
+            root.buildCurrentFrame()
             if (LauncherController.visible)
                 root.handoverLimit.restart()
             else
@@ -135,7 +165,8 @@ QtObject {
         interval: 300
         running: true
         onTriggered: {
-            if (LauncherController.visible || LauncherController.currentFrame === "WindowedFrame")
+            if (LauncherController.visible || LauncherController.currentFrame === "WindowedFrame"
+                    || !root.fullscreenFrameWindow)
                 return
             ApplicationHelper.setPaletteType(ApplicationHelper.DarkType)
             root.fullscreenFrameWindow.YWindow.prerender()
@@ -143,6 +174,18 @@ QtObject {
                 start()
         }
     }
+
+    // A frame's window is made when the frame is first the current one, and
+    // kept from then on: a start builds only the frame it shows, and a user of
+    // the windowed frame pays nothing for the fullscreen one until switching.
+    function buildCurrentFrame() {
+        if (LauncherController.currentFrame === Scene.windowedFrame)
+            root.windowedFrameInstance.active = true
+        else
+            root.fullscreenFrameInstance.active = true
+    }
+
+    Component.onCompleted: buildCurrentFrame()
 
     property Component contextMenuComponent: Component {
         AppItemMenu {}
@@ -155,220 +198,153 @@ QtObject {
         }
     }
 
-    property ApplicationWindow windowedFrameWindow: ApplicationWindow {
-        id: windowedWindow
-        objectName: "WindowedFrameApplicationWindow"
-        title: "kyx-startgrid"
-        visible: LauncherController.visible
-                 && (LauncherController.currentFrame === Scene.windowedFrame || root.shownFrame === Scene.windowedFrame)
-        width: root.windowedFrameSize.width
-        height: root.windowedFrameSize.height
-        flags: DebugHelper.useRegularWindow ? Qt.Window
-                                            : (Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.Tool)
-        color: "transparent"
-        YWindow.enabled: !DebugHelper.useRegularWindow
-        YWindow.enableSystemResize: false
-        YWindow.enableSystemMove: false
+    readonly property ApplicationWindow windowedFrameWindow: windowedFrameInstance.object as ApplicationWindow
+    property Instantiator windowedFrameInstance: Instantiator {
+        active: false
 
-        onVisibleChanged: {
-            if (visible)
-                staleDeactivationGuard.restart()
-            root.updateWindowVisibilityAndPosition()
-        }
-        onFrameSwapped: root.frameShown(Scene.windowedFrame)
+        // qmllint disable unqualified
+        ApplicationWindow {
+            id: windowedWindow
+            objectName: "WindowedFrameApplicationWindow"
+            title: "kyx-startgrid"
+            visible: LauncherController.visible
+                     && (LauncherController.currentFrame === Scene.windowedFrame
+                         || root.shownFrame === Scene.windowedFrame)
+            width: root.windowedFrameSize.width
+            height: root.windowedFrameSize.height
+            flags: DebugHelper.useRegularWindow ? Qt.Window
+                                                : (Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.Tool)
+            color: "transparent"
+            YWindow.enabled: !DebugHelper.useRegularWindow
+            YWindow.enableSystemResize: false
+            YWindow.enableSystemMove: false
 
-        // Without a window manager the loss of activation from the last
-        // hiding can reach the window after it has been shown again; until
-        // it is activated anew (or a second has passed) that loss is ignored.
-        property Timer staleDeactivationGuard: Timer {
-            interval: 1000
-        }
-
-        onActiveChanged: {
-            if (active && visible)
-                staleDeactivationGuard.stop()
-            if (!active && !staleDeactivationGuard.running && !DebugHelper.avoidHideWindow
-                    && LauncherController.currentFrame === Scene.windowedFrame
-                    && !LauncherController.shouldAvoidHideOrActive()) {
-                LauncherController.hideWithTimer()
+            onVisibleChanged: {
+                if (visible)
+                    staleDeactivationGuard.restart()
+                root.updateWindowVisibilityAndPosition(Scene.windowedFrame, windowedWindow)
             }
-        }
+            onFrameSwapped: root.frameShown(Scene.windowedFrame)
 
-        StyledBehindWindowBlur {
-            control: windowedWindow.contentItem
-            anchors.fill: parent
-        }
-
-        InsideBoxBorder {
-            anchors.fill: parent
-            radius: windowedWindow.YWindow.windowRadius
-            color: YTK.themeType === ApplicationHelper.DarkType ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.12)
-        }
-
-        Loader {
-            id: windowedFrameLoader
-            objectName: "WindowedFrameLoader"
-            anchors.fill: parent
-            focus: true
-            source: "WindowedFrame.qml"
-
-            DebugBadge {
-                onClicked: root.debugDialog.open()
-            }
-        }
-        // what the frame asks of the main window
-        Connections {
-            target: windowedFrameLoader.item
-            function onLaunchRequested(desktopId) {
-                root.launchApp(desktopId)
-            }
-            function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
-                root.showContextMenu(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
-            }
-        }
-    }
-
-    property ApplicationWindow fullscreenFrameWindow: ApplicationWindow {
-        id: fullscreenWindow
-        objectName: "FullscreenFrameApplicationWindow"
-        title: "kyx-startgrid"
-        visible: LauncherController.visible
-                 && (LauncherController.currentFrame !== Scene.windowedFrame
-                     || (root.shownFrame !== "" && root.shownFrame !== Scene.windowedFrame))
-        width: root.primaryScreen ? root.primaryScreen.width : Screen.width
-        height: root.primaryScreen ? root.primaryScreen.height : Screen.height
-        // full screen and above: no window manager may keep a panel or dock over it
-        flags: DebugHelper.useRegularWindow ? Qt.Window
-                                            : (Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.Tool)
-        YWindow.enabled: !DebugHelper.useRegularWindow
-        YWindow.fullScreen: !DebugHelper.useRegularWindow
-        YWindow.enableSystemResize: false
-        YWindow.enableSystemMove: false
-
-        // Also when shown straight into this frame, so that it gets its dark
-        // palette and its place, not only after a switch from the windowed one.
-        onVisibleChanged: {
-            if (visible)
-                root.updateWindowVisibilityAndPosition()
-        }
-        onFrameSwapped: root.frameShown(Scene.fullscreenFrame)
-
-        Loader {
-            id: fullscreenFrameLoader
-            objectName: "FullscreenFrameLoader"
-            anchors.fill: parent
-            focus: true
-            source: "FullscreenFrame.qml"
-
-            DebugBadge {
-                onClicked: root.debugDialog.open()
-            }
-        }
-        // what the frame asks of the main window
-        Connections {
-            target: fullscreenFrameLoader.item
-            function onLaunchRequested(desktopId) {
-                root.launchApp(desktopId)
-            }
-            function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
-                root.showContextMenu(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
-            }
-        }
-    }
-
-    // Its content exists only while it is shown.
-    property DialogWindow debugDialog: DialogWindow {
-        id: debugWindow
-        title: "Debug"
-        width: 400
-        height: 400
-        minimumWidth: 400
-        maximumWidth: 400
-        minimumHeight: 400
-        maximumHeight: 400
-
-        Loader {
-            anchors.fill: parent
-            anchors.topMargin: 10
-            active: debugWindow.visible
-            source: "DebugDialog.qml"
-        }
-    }
-
-    property DialogWindow confirmUninstallDlg: DialogWindow {
-        id: uninstallDialog
-        objectName: "confirmUninstallDlg"
-
-        property string appId
-        property string appName
-
-        // names the dialog for screen readers; the question says it all on screen
-        title: qsTr("Uninstall %1").arg(appName)
-        titleVisible: false
-        onVisibleChanged: {
-            if (visible)
-                cancelButton.forceActiveFocus()
-        }
-        minimumWidth: uninstallContent.implicitWidth + 2 * Style.dialogWindow.contentHMargin
-        maximumWidth: minimumWidth
-        minimumHeight: uninstallContent.implicitHeight + Style.dialogWindow.titleBarHeight
-        maximumHeight: minimumHeight
-        width: minimumWidth
-        height: minimumHeight
-
-        ColumnLayout {
-            id: uninstallContent
-            width: parent.width
-            spacing: 0
-
-            Label {
-                objectName: "uninstallQuestion"
-                Layout.preferredWidth: 400
-                Layout.margins: 10
-                font: YTK.fontManager.t5
-                text: qsTr("Are you sure you want to uninstall %1?").arg(uninstallDialog.appName)
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
+            // Without a window manager the loss of activation from the last
+            // hiding can reach the window after it has been shown again; until
+            // it is activated anew (or a second has passed) that loss is ignored.
+            property Timer staleDeactivationGuard: Timer {
+                interval: 1000
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 20
-                Layout.bottomMargin: 20
-                spacing: 0
-
-                Item {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: cancelButton.implicitHeight
-                    Button {
-                        id: cancelButton
-                        objectName: "uninstallCancel"
-                        anchors.centerIn: parent
-                        // the keyboard starts on the harmless choice
-                        focus: true
-                        text: qsTr("Cancel")
-                        onClicked: uninstallDialog.close()
-                    }
+            onActiveChanged: {
+                if (active && visible)
+                    staleDeactivationGuard.stop()
+                if (!active && !staleDeactivationGuard.running && !DebugHelper.avoidHideWindow
+                        && LauncherController.currentFrame === Scene.windowedFrame
+                        && !LauncherController.shouldAvoidHideOrActive()) {
+                    LauncherController.hideWithTimer()
                 }
-                Item {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: confirmButton.implicitHeight
-                    WarningButton {
-                        id: confirmButton
-                        objectName: "uninstallConfirm"
-                        anchors.centerIn: parent
-                        text: qsTr("Confirm")
-                        onClicked: {
-                            DesktopIntegration.uninstallApp(uninstallDialog.appId)
-                            uninstallDialog.close()
-                        }
-                    }
+            }
+
+            StyledBehindWindowBlur {
+                control: windowedWindow.contentItem
+                anchors.fill: parent
+            }
+
+            InsideBoxBorder {
+                anchors.fill: parent
+                radius: windowedWindow.YWindow.windowRadius
+                color: YTK.themeType === ApplicationHelper.DarkType ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.12)
+            }
+
+            Loader {
+                id: windowedFrameLoader
+                objectName: "WindowedFrameLoader"
+                anchors.fill: parent
+                focus: true
+                source: "WindowedFrame.qml"
+
+                DebugBadge {
+                    onClicked: root.openDebugDialog()
+                }
+            }
+            // what the frame asks of the main window
+            Connections {
+                target: windowedFrameLoader.item
+                function onLaunchRequested(desktopId) {
+                    root.launchApp(desktopId)
+                }
+                function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+                    root.showContextMenu(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
                 }
             }
         }
+        // qmllint enable unqualified
     }
+
+    readonly property ApplicationWindow fullscreenFrameWindow: fullscreenFrameInstance.object as ApplicationWindow
+    property Instantiator fullscreenFrameInstance: Instantiator {
+        active: false
+
+        // qmllint disable unqualified
+        ApplicationWindow {
+            id: fullscreenWindow
+            objectName: "FullscreenFrameApplicationWindow"
+            title: "kyx-startgrid"
+            visible: LauncherController.visible
+                     && (LauncherController.currentFrame !== Scene.windowedFrame
+                         || (root.shownFrame !== "" && root.shownFrame !== Scene.windowedFrame))
+            width: root.primaryScreen ? root.primaryScreen.width : Screen.width
+            height: root.primaryScreen ? root.primaryScreen.height : Screen.height
+            // full screen and above: no window manager may keep a panel or dock over it
+            flags: DebugHelper.useRegularWindow ? Qt.Window
+                                                : (Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.Tool)
+            YWindow.enabled: !DebugHelper.useRegularWindow
+            YWindow.fullScreen: !DebugHelper.useRegularWindow
+            YWindow.enableSystemResize: false
+            YWindow.enableSystemMove: false
+
+            // Also when shown straight into this frame, so that it gets its dark
+            // palette and its place, not only after a switch from the windowed one.
+            onVisibleChanged: {
+                if (visible)
+                    root.updateWindowVisibilityAndPosition(Scene.fullscreenFrame, fullscreenWindow)
+            }
+            onFrameSwapped: root.frameShown(Scene.fullscreenFrame)
+
+            Loader {
+                id: fullscreenFrameLoader
+                objectName: "FullscreenFrameLoader"
+                anchors.fill: parent
+                focus: true
+                source: "FullscreenFrame.qml"
+                // Made by a switch while the launcher is up, the frame has
+                // missed the switch that takes the keyboard into its page.
+                onLoaded: {
+                    if (LauncherController.visible && root.shownFrame !== "")
+                        (item as FullscreenFrame).focusContentLater()
+                }
+
+                DebugBadge {
+                    onClicked: root.openDebugDialog()
+                }
+            }
+            // what the frame asks of the main window
+            Connections {
+                target: fullscreenFrameLoader.item
+                function onLaunchRequested(desktopId) {
+                    root.launchApp(desktopId)
+                }
+                function onContextMenuRequested(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
+                    root.showContextMenu(item, model, folderIcons, isFavoriteItem, hideFavoriteMenu)
+                }
+            }
+        }
+        // qmllint enable unqualified
+    }
+
+    // The dialogs are made when first opened, from their own files: a start
+    // loads none of their types.
+    property var debugDialog: null
+    property var confirmUninstallDlg: null
+
 
     component DebugBadge: Label {
         id: badge

@@ -89,16 +89,27 @@ StackView {
         }
     }
 
-    // One page, made with the frame: a page pushed as a component would be
-    // built asynchronously and show up late.
-    AlphabetCategory {
-        id: letterPage
-        visible: false
-        padding: 10
-        onBackClicked: frame.pop()
-        onCategoryClicked: function (character) {
-            appList.scrollToAlphabetCategory(character)
-            frame.pop()
+    // One page, made in idle time once the frame has painted, and at once
+    // when asked for before that: a page pushed as a component would be built
+    // asynchronously and show up late.
+    Loader {
+        id: letterPageLoader
+        asynchronous: true
+        // qmllint disable unqualified
+        sourceComponent: AlphabetCategory {
+            visible: false
+            padding: 10
+            onBackClicked: frame.pop()
+            onCategoryClicked: function (character) {
+                appList.scrollToAlphabetCategory(character)
+                frame.pop()
+            }
+        }
+        // qmllint enable unqualified
+
+        function page() {
+            asynchronous = false
+            return item
         }
     }
 
@@ -201,7 +212,7 @@ StackView {
                         onSectionHeaderClicked: function (categoryType) {
                             if (categoryType !== CategorizedSortProxyModel.Alphabetary)
                                 return
-                            frame.push(letterPage, {
+                            frame.push(letterPageLoader.page(), {
                                 existingSections: CategorizedSortProxyModel.alphabetarySections()
                             })
                         }
