@@ -9,23 +9,23 @@ class Launcher1Adaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.tavrin.kyx.Launcher1")
-    Q_CLASSINFO("D-Bus Introspection", ""
-"  <interface name=\"org.tavrin.kyx.Launcher1\">\n"
-"    <property access=\"read\" type=\"b\" name=\"Visible\"/>\n"
-"    <method name=\"Exit\"/>\n"
-"    <method name=\"Show\"/>\n"
-"    <method name=\"Hide\"/>\n"
-"    <method name=\"Toggle\"/>\n"
-"    <method name=\"ShowByMode\">\n"
-"      <arg direction=\"in\" type=\"x\"/>\n"
-"    </method>\n"
-"    <signal name=\"Closed\"/>\n"
-"    <signal name=\"Shown\"/>\n"
-"    <signal name=\"VisibleChanged\">\n"
-"      <arg type=\"b\" name=\"visible\"/>\n"
-"    </signal>\n"
-"  </interface>\n"
-        "")
+    Q_CLASSINFO("D-Bus Introspection",
+                "  <interface name=\"org.tavrin.kyx.Launcher1\">\n"
+                "    <property access=\"read\" type=\"b\" name=\"Visible\"/>\n"
+                "    <method name=\"Exit\"/>\n"
+                "    <method name=\"Show\"/>\n"
+                "    <method name=\"Hide\"/>\n"
+                "    <method name=\"Toggle\"/>\n"
+                "    <method name=\"ShowByMode\">\n"
+                "      <arg direction=\"in\" type=\"x\"/>\n"
+                "    </method>\n"
+                "    <signal name=\"Closed\"/>\n"
+                "    <signal name=\"Shown\"/>\n"
+                "    <signal name=\"VisibleChanged\">\n"
+                "      <arg type=\"b\" name=\"visible\"/>\n"
+                "    </signal>\n"
+                "  </interface>\n"
+                "")
     Q_PROPERTY(bool Visible READ visible)
 
 public:

@@ -5,7 +5,7 @@
 # C++ (the launcher, the toolkit, the tools): clang-format with .clang-format,
 # and no line over 120 columns. Tests and benchmarks are left out: clang-format
 # 14 puts every `<< "text"` of a `_data()` row on a line of its own, which ruins
-# the tables. Generated files that are kept in the tree are left out too.
+# the tables. The generated calendar glyph table is left out too.
 # QML and JavaScript of the scene, the toolkit and the tests: the whitespace of
 # .qmlformat.ini (four spaces, no tabs, unix newlines, no trailing blanks). The
 # files are not run through qmlformat itself: the one of Qt 6.4 drops comments
@@ -17,7 +17,7 @@ fix=0
 [ "${1:-}" = "--fix" ] && fix=1
 
 CPP_PATHS=(src ytk tools ':(glob)*.cpp' ':(glob)*.h')
-GENERATED='^(launcher1adaptor\.(cpp|h)|src/utils/calendarglyphs\.cpp)$'
+GENERATED='^src/utils/calendarglyphs\.cpp$'
 status=0
 
 while IFS= read -r f; do
