@@ -84,6 +84,20 @@ QtObject {
         root.debugDialog.open()
     }
 
+    // Where the windowed frame goes beside the dock. Bound to the window as
+    // well, so that it is in place before the window is mapped: a window
+    // manager would otherwise place it first, and a click in the moment
+    // before the move would land beside it.
+    readonly property point windowedFramePosition: {
+        const pos = Placement.windowedFramePosition(
+            DesktopIntegration.dockGeometry, DesktopIntegration.dockPosition,
+            DesktopIntegration.dockSpacing,
+            root.primaryScreen ? root.primaryScreen.width : 0,
+            root.primaryScreen ? root.primaryScreen.height : 0,
+            root.primaryScreenRatio, windowedFrameSize.width, windowedFrameSize.height)
+        return Qt.point(pos.x, pos.y)
+    }
+
     function descaledRect(rect) {
         return Placement.descaled(rect, root.primaryScreenRatio)
     }
@@ -99,12 +113,7 @@ QtObject {
         if (!window)
             return
         if (windowed) {
-            const pos = Placement.windowedFramePosition(
-                DesktopIntegration.dockGeometry, DesktopIntegration.dockPosition,
-                DesktopIntegration.dockSpacing,
-                root.primaryScreen ? root.primaryScreen.width : 0,
-                root.primaryScreen ? root.primaryScreen.height : 0,
-                root.primaryScreenRatio, windowedFrameSize.width, windowedFrameSize.height)
+            const pos = root.windowedFramePosition
             // the windowed frame follows the system theme
             ApplicationHelper.setPaletteType(ApplicationHelper.UnknownType)
             window.setGeometry(pos.x, pos.y, windowedFrameSize.width, windowedFrameSize.height)
@@ -210,6 +219,8 @@ QtObject {
             visible: LauncherController.visible
                      && (LauncherController.currentFrame === Scene.windowedFrame
                          || root.shownFrame === Scene.windowedFrame)
+            x: root.windowedFramePosition.x
+            y: root.windowedFramePosition.y
             width: root.windowedFrameSize.width
             height: root.windowedFrameSize.height
             flags: DebugHelper.useRegularWindow ? Qt.Window
