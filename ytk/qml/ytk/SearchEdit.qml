@@ -28,15 +28,25 @@ V.TextField {
         }
     }
 
+    // Only a change between editing and resting slides the hint; while a
+    // new frame lays the field out, the hint follows its size at once.
+    onEditingChanged: hint.sliding = control.visible && control.width > 0
+
     Item {
         id: hint
+        objectName: "searchHint"
+        property bool sliding: false
         readonly property real restX: (control.width - width) / 2
         x: control.editing ? Style.edit.hPadding : restX
         height: control.height
         width: searchIcon.width + (placeholderLabel.visible ? 6 + placeholderLabel.implicitWidth : 0)
         Behavior on x {
-            enabled: control.visible && control.width > 0
-            NumberAnimation { duration: Style.control.animationDuration; easing.type: Easing.OutCubic }
+            enabled: hint.sliding
+            NumberAnimation {
+                duration: Style.control.animationDuration
+                easing.type: Easing.OutCubic
+                onRunningChanged: if (!running) hint.sliding = false
+            }
         }
 
         YciIcon {
