@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a while on the sanitizer build, starting from its
 # committed corpus. A crash, a sanitizer report, one input taking more than
-# 1 s or the process using more than 512 MB fails the run; the input is kept
+# 1 s or the process using more than 512 MB (or what the target's .options
+# file sets) fails the run; the input is kept
 # in <build>/fuzz-findings/. New inputs go to a scratch directory: add one to
 # tests/fuzz/corpus/<target>/ only as the regression input of a fix.
 #   scripts/fuzz.sh [seconds per target] [build dir]

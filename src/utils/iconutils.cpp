@@ -6,12 +6,12 @@
 #include <yicontheme.h>
 #include <yregularfile.h>
 
+#include <QCache>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -32,6 +32,8 @@ namespace {
 
 const QString CalendarIconName = QStringLiteral("kyx-calendar-dynamic");
 const QString FallbackIcon = QStringLiteral(":/images/application-x-desktop.svg");
+// Room for the fallback icon at a handful of sizes.
+constexpr qsizetype FallbackCacheBytes = 8 * 1024 * 1024;
 const char IconFileContext[] = "icon file not read";
 
 struct CalendarTables
@@ -235,13 +237,15 @@ QImage themeIconImage(const QString &name, int side)
 QImage fallbackIconImage(const QString &name, int side)
 {
     qWarning() << "It fallbacks to default icon for [" << name << "].";
-    // One image per size, shared by every entry that falls back to it.
+    // One image per size, shared by every entry that falls back to it; the
+    // sizes a scene asks for are few, but any may come, so the cache is bounded.
     static QMutex mutex;
-    static QHash<int, QImage> rendered;
+    static QCache<int, QImage> rendered(FallbackCacheBytes);
     const QMutexLocker locker(&mutex);
-    QImage &image = rendered[side];
-    if (image.isNull())
-        image = QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off).toImage();
+    if (const QImage *hit = rendered.object(side))
+        return *hit;
+    const QImage image = QIcon(FallbackIcon).pixmap(QSize(side, side), 1.0, QIcon::Normal, QIcon::Off).toImage();
+    rendered.insert(side, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
     return image;
 }
 
