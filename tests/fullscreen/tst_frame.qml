@@ -138,9 +138,17 @@ Item {
             return findChild(frame.pages.currentItem, "pageGrid")
         }
 
+        // The cell once it sits in its place: the move or displacement that
+        // the last drop started may still be running.
         function cellAt(grid, index) {
-            const cell = grid.gridView.itemAtIndex(index)
+            const view = grid.gridView
+            const cell = view.itemAtIndex(index)
             verify(cell, "cell " + index)
+            const columns = Math.max(1, Math.floor(view.width / view.cellWidth))
+            tryVerify(function () {
+                return cell.x === (index % columns) * view.cellWidth
+                        && cell.y === Math.floor(index / columns) * view.cellHeight
+            }, 5000, "cell " + index + " in its place")
             return cell
         }
 
