@@ -9,8 +9,8 @@ Item {
     property Item source
     property real radius: 0
 
-    // level n is 1/2^n of the source; enlarged, it smooths an edge over about
-    // 2^(n+0.5) pixels, which is `radius`
+    // level n is 1/2^n of the source; a radius of 2^(n+1.5) pixels takes level
+    // n, which spreads a sharp edge over about 0.8 radius
     readonly property real level: Math.max(0, Math.min(5, Math.log2(Math.max(1, radius) * Math.SQRT1_2 / 2)))
     readonly property int fineLevel: Math.min(4, Math.floor(level))
     readonly property list<Item> levels: [root.source, half1, half2, half3, half4, half5]
