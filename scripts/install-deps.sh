@@ -5,11 +5,10 @@ set -eu
 PKGS=(
   build-essential cmake pkg-config ninja-build clang-format
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
-  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev qt6-5compat-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev qt6-shadertools-dev qt6-shader-baker
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qttest
-  qml6-module-qt5compat-graphicaleffects
   qml6-module-qtquick-shapes
   libqt6svg6 libqt6opengl6-dev qt6-qpa-plugins
   libglib2.0-dev libsystemd-dev libcanberra-dev sound-theme-freedesktop

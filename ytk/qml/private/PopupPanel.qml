@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import org.tavrin.ytk
 import org.tavrin.ytk.style
 
@@ -12,7 +11,7 @@ Item {
     property bool dark: YTK.themeType === ApplicationHelper.DarkType
     property real shadowSize: 14
 
-    RectangularGlow {
+    BoxShadow {
         anchors.fill: parent
         anchors.topMargin: 3
         glowRadius: panel.shadowSize

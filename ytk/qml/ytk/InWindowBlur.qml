@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 
 // A blur of the window content that lies under this item. `content` is the
 // blurred picture as a texture provider (for an ItemViewport); unless
@@ -50,15 +49,13 @@ Item {
         live: true
         smooth: true
     }
-    FastBlur {
+    BlurEffect {
         id: blur
         width: root.width
         height: root.height
         visible: false
         source: capture
         radius: root.blurRadius
-        transparentBorder: false
-        cached: false
     }
     ShaderEffectSource {
         id: blurredTexture

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // Shows a texture provider item clipped to rounded corners. When `fixed` the
 // viewport shows the part of the source that lies under it (the source is
@@ -29,18 +28,14 @@ Item {
             return Qt.rect(p.x, p.y, root.width, root.height)
         }
     }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: root.radius
-        antialiasing: true
-        visible: false
-        layer.enabled: true
-    }
-    OpacityMask {
+    // the corners are cut by the shader itself, so no mask needs a layer
+    ShaderEffect {
+        readonly property Item source: view
+        readonly property size size: Qt.size(width, height)
+        readonly property real radius: root.radius
+
         anchors.fill: parent
         visible: root.radius > 0
-        source: view
-        maskSource: mask
+        fragmentShader: "shaders/roundedmask.frag.qsb"
     }
 }
