@@ -1,6 +1,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMutex>
 #include <QTest>
 #include <QThread>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void showFolderAsksTheFileManager_data();
     void showFolderAsksTheFileManager();
     void withoutFileManagerTheUrlIsOpened();
+    void soundLibraryOpensOnFirstSound();
     void soundIsQuietWithoutServer();
 
 private:
@@ -127,6 +129,20 @@ void tst_YDesktopServices::withoutFileManagerTheUrlIsOpened()
     QCOMPARE(opener.opened.first(), QUrl(QStringLiteral("file:///home/user/Music")));
     QCOMPARE(opener.opened.last(), QUrl(QStringLiteral("file:///home/user/Videos")));
     QVERIFY(fixture.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+}
+
+static bool soundLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcanberra.so");
+}
+
+void tst_YDesktopServices::soundLibraryOpensOnFirstSound()
+{
+    // A process that never plays a sound never maps the library and the ones it needs.
+    QVERIFY(!soundLibraryMapped());
+    YDesktopServices::playSystemSoundEffect(YDesktopServices::SSE_Notifications);
+    QVERIFY(soundLibraryMapped());
 }
 
 void tst_YDesktopServices::soundIsQuietWithoutServer()

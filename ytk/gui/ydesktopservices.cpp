@@ -7,9 +7,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QLibrary>
 #include <QMutex>
 #include <QUrl>
 
+// Types and property names only; the library itself is opened at run time.
 #include <canberra.h>
 
 namespace Ytk {
@@ -21,16 +23,50 @@ const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 const QString kFileManagerInterface = QStringLiteral("org.freedesktop.FileManager1");
 
+// The sound library is opened on the first sound, not at start: most runs
+// never play one, and it brings codec and database libraries along.
+struct SoundLibrary
+{
+    int (*create)(ca_context **) = nullptr;
+    int (*changeProps)(ca_context *, ...) = nullptr;
+    int (*open)(ca_context *) = nullptr;
+    int (*play)(ca_context *, uint32_t, ...) = nullptr;
+    int (*destroy)(ca_context *) = nullptr;
+    const char *(*strerror)(int) = nullptr;
+
+    bool load()
+    {
+        QLibrary library(QStringLiteral("canberra"), 0);
+        if (!library.load()) {
+            qDebug() << "no sound library; system sounds are off:" << library.errorString();
+            return false;
+        }
+        create = reinterpret_cast<decltype(create)>(library.resolve("ca_context_create"));
+        changeProps = reinterpret_cast<decltype(changeProps)>(library.resolve("ca_context_change_props"));
+        open = reinterpret_cast<decltype(open)>(library.resolve("ca_context_open"));
+        play = reinterpret_cast<decltype(play)>(library.resolve("ca_context_play"));
+        destroy = reinterpret_cast<decltype(destroy)>(library.resolve("ca_context_destroy"));
+        strerror = reinterpret_cast<decltype(strerror)>(library.resolve("ca_strerror"));
+        if (!create || !changeProps || !open || !play || !destroy || !strerror) {
+            qDebug() << "sound library lacks its calls; system sounds are off:" << library.fileName();
+            return false;
+        }
+        // Stays loaded: the context below lives until exit.
+        return true;
+    }
+};
+
 struct SoundContext
 {
     QMutex mutex;
+    SoundLibrary library;
     ca_context *context = nullptr;
     bool failed = false;
 
     ~SoundContext()
     {
         if (context)
-            ca_context_destroy(context);
+            library.destroy(context);
     }
 };
 
@@ -40,26 +76,28 @@ SoundContext &sound()
     return s;
 }
 
-// Opens the connection to the sound server once; after a failure we stay silent.
+// Loads the library and opens the connection to the sound server once; after
+// a failure we stay silent.
 ca_context *soundContext()
 {
     SoundContext &s = sound();
     if (s.context || s.failed)
         return s.context;
+    s.failed = true;
+    if (!s.library.load())
+        return nullptr;
     ca_context *ctx = nullptr;
-    if (ca_context_create(&ctx) != CA_SUCCESS) {
-        s.failed = true;
+    if (s.library.create(&ctx) != CA_SUCCESS)
         return nullptr;
-    }
     const QByteArray app = QCoreApplication::applicationName().toUtf8();
-    ca_context_change_props(ctx, CA_PROP_APPLICATION_NAME, app.isEmpty() ? "ytk" : app.constData(),
-                            CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop", nullptr);
-    if (ca_context_open(ctx) != CA_SUCCESS) {
+    s.library.changeProps(ctx, CA_PROP_APPLICATION_NAME, app.isEmpty() ? "ytk" : app.constData(),
+                          CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop", nullptr);
+    if (s.library.open(ctx) != CA_SUCCESS) {
         qDebug() << "no sound server; system sounds are off";
-        ca_context_destroy(ctx);
-        s.failed = true;
+        s.library.destroy(ctx);
         return nullptr;
     }
+    s.failed = false;
     s.context = ctx;
     return ctx;
 }
@@ -100,13 +138,14 @@ bool YDesktopServices::playSystemSoundEffect(SystemSoundEffect effect)
     ca_context *ctx = soundContext();
     if (!ctx)
         return false;
-    const int rc = ca_context_play(ctx, 0,
-                                   CA_PROP_EVENT_ID, name.constData(),
-                                   CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop",
-                                   CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
-                                   nullptr);
+    const SoundLibrary &library = sound().library;
+    const int rc = library.play(ctx, 0,
+                                CA_PROP_EVENT_ID, name.constData(),
+                                CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop",
+                                CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
+                                nullptr);
     if (rc != CA_SUCCESS) {
-        qDebug() << "sound effect not played:" << name << ca_strerror(rc);
+        qDebug() << "sound effect not played:" << name << library.strerror(rc);
         return false;
     }
     return true;
