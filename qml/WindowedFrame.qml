@@ -395,11 +395,17 @@ StackView {
                 color: row.palette.windowText
             }
         }
-        background: BoxPanel {
+        // the panel shows under the pointer only: made there, not for every row
+        background: Item {
             implicitHeight: Style.itemDelegate.height
-            radius: Style.itemDelegate.radius
-            visible: row.hovered
-            outsideBorderColor: null
+            Loader {
+                anchors.fill: parent
+                active: row.hovered
+                sourceComponent: BoxPanel {
+                    radius: Style.itemDelegate.radius
+                    outsideBorderColor: null
+                }
+            }
         }
 
         onClicked: frame.launchRequested(model.desktopId)
