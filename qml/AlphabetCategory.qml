@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import org.tavrin.ytk
 import org.tavrin.startgrid 1.0
 
@@ -88,9 +89,9 @@ Control {
                 icon.width: 18
                 icon.height: 18
                 Accessible.name: qsTranslate("WindowedFrame", "Power")
-                ToolTip.text: qsTranslate("WindowedFrame", "Power")
-                ToolTip.visible: hovered
-                ToolTip.delay: 1000
+                T.ToolTip.text: qsTranslate("WindowedFrame", "Power")
+                T.ToolTip.visible: hovered
+                T.ToolTip.delay: 1000
                 onClicked: DesktopIntegration.openShutdownScreen()
             }
             ToolButton {
@@ -98,9 +99,9 @@ Control {
                 icon.width: 18
                 icon.height: 18
                 Accessible.name: qsTranslate("WindowedFrame", "Control Center")
-                ToolTip.text: qsTranslate("WindowedFrame", "Control Center")
-                ToolTip.visible: hovered
-                ToolTip.delay: 1000
+                T.ToolTip.text: qsTranslate("WindowedFrame", "Control Center")
+                T.ToolTip.visible: hovered
+                T.ToolTip.delay: 1000
                 onClicked: DesktopIntegration.openSystemSettings()
             }
             Item {

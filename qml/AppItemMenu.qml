@@ -47,7 +47,8 @@ Loader {
         }
     }
 
-    asynchronous: true
+    // made at once: it shows in the next frame, where an incubated one
+    // took a few
     active: true
     onLoaded: openLoadedMenu()
 

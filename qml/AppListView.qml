@@ -13,8 +13,9 @@ FocusScope {
     readonly property bool alphabetical: CategorizedSortProxyModel.sortRoleName === "transliterated"
     // The sections follow the sort role only once the view has taken in the
     // new order: a section change while the reorder is still pending makes
-    // the view lay out items it has just released.
-    property string sectionRole
+    // the view lay out items it has just released. The first order's are
+    // there as the view is made, so that it lays out its rows once.
+    property string sectionRole: CategorizedSortProxyModel.sortRoleName
     readonly property bool sectionsAlphabetical: sectionRole === "transliterated"
 
     // the current row's frame also while the keyboard is elsewhere (the
@@ -64,7 +65,8 @@ FocusScope {
         sectionRole = CategorizedSortProxyModel.sortRoleName
     }
 
-    Component.onCompleted: followSortRole()
+    // from here on set by a change of order only
+    Component.onCompleted: sectionRole = CategorizedSortProxyModel.sortRoleName
 
     Connections {
         target: CategorizedSortProxyModel

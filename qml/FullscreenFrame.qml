@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import QtQml.Models
 import org.tavrin.ytk
 import org.tavrin.ytk.style
@@ -312,10 +313,11 @@ Control {
                     icon.name: "launcher_exit_fullscreen"
                     Accessible.name: "Exit fullscreen"
                     ColorSelector.family: Palette.CrystalColor
-                    // the glyph alone says little
-                    ToolTip.text: qsTranslate("WindowedFrame", "Exit fullscreen")
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 1000
+                    // the glyph alone says little; the templates' attached
+                    // tip loads the styled one with its first showing
+                    T.ToolTip.text: qsTranslate("WindowedFrame", "Exit fullscreen")
+                    T.ToolTip.visible: hovered
+                    T.ToolTip.delay: 1000
                     onClicked: LauncherController.currentFrame = Scene.windowedFrame
                 }
             }

@@ -38,7 +38,11 @@ QtObject {
     function showContextMenu(obj, model, folderIcons, isFavoriteItem, hideFavoriteMenu) {
         if (folderIcons)
             return null
-        const menu = contextMenuComponent.createObject(obj, {
+        if (!root.contextMenuComponent)
+            root.contextMenuComponent = root.loadComponent("AppItemMenu.qml")
+        if (!root.contextMenuComponent)
+            return null
+        const menu = root.contextMenuComponent.createObject(obj, {
             display: model.display,
             desktopId: model.desktopId,
             iconName: model.iconName,
@@ -67,13 +71,18 @@ QtObject {
         root.confirmUninstallDlg.show()
     }
 
-    function makeDialog(file) {
+    function loadComponent(file) {
         const component = Qt.createComponent(file)
         if (component.status !== Component.Ready) {
             console.warn("cannot make", file, component.errorString())
             return null
         }
-        return component.createObject(root)
+        return component
+    }
+
+    function makeDialog(file) {
+        const component = root.loadComponent(file)
+        return component ? component.createObject(root) : null
     }
 
     function openDebugDialog() {
@@ -196,9 +205,9 @@ QtObject {
 
     Component.onCompleted: buildCurrentFrame()
 
-    property Component contextMenuComponent: Component {
-        AppItemMenu {}
-    }
+    // Loaded on the first menu, from its own file: a start loads none of the
+    // menu's types, nor the effects of its popup.
+    property Component contextMenuComponent: null
 
     property Connections dockConnection: Connections {
         target: DesktopIntegration

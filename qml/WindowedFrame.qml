@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import QtQml.Models
 import org.tavrin.ytk
 import org.tavrin.ytk.style
@@ -89,28 +90,45 @@ StackView {
         }
     }
 
-    // One page, made in idle time once the frame has painted, and at once
-    // when asked for before that: a page pushed as a component would be built
-    // asynchronously and show up late.
+    // One page, made from its own file when first asked for and kept: a
+    // start loads none of its types, and it is there at once for the push
+    // (a page pushed as a component would be built asynchronously and show
+    // up late).
     Loader {
         id: letterPageLoader
-        asynchronous: true
-        // qmllint disable unqualified
-        sourceComponent: AlphabetCategory {
-            visible: false
-            padding: 10
-            onBackClicked: frame.pop()
-            onCategoryClicked: function (character) {
-                appList.scrollToAlphabetCategory(character)
-                frame.pop()
-            }
-        }
-        // qmllint enable unqualified
 
         function page() {
-            asynchronous = false
+            if (!item)
+                setSource("AlphabetCategory.qml", { visible: false, padding: 10 })
             return item
         }
+    }
+    Connections {
+        target: letterPageLoader.item
+        function onBackClicked() {
+            frame.pop()
+        }
+        function onCategoryClicked(character) {
+            appList.scrollToAlphabetCategory(character)
+            frame.pop()
+        }
+    }
+
+    // The sidebar's tips, from their own file on a button's first hover: a
+    // start makes no popup and loads none of their types.
+    property Component sidebarTipComponent: null
+
+    function makeSidebarTip(button: SidebarButton): QtObject {
+        if (!sidebarTipComponent) {
+            sidebarTipComponent = Qt.createComponent("SidebarToolTip.qml")
+            if (sidebarTipComponent.status !== Component.Ready)
+                console.warn("cannot make the sidebar tips:", sidebarTipComponent.errorString())
+        }
+        if (sidebarTipComponent.status !== Component.Ready)
+            return null
+        return sidebarTipComponent.createObject(button, {
+            parent: button, button: button, searchField: searchEdit, text: button.tip
+        })
     }
 
     Control {
@@ -320,18 +338,10 @@ StackView {
         Accessible.checkable: modeButton
         Accessible.checked: modeButton && checked
 
-        // Beside the sidebar instead of below the button, where it would hide
-        // the buttons underneath; never down over the search field.
-        ToolTip {
-            objectName: "sidebarTip"
-            text: sidebarButton.tip
-            visible: sidebarButton.tip.length > 0 && sidebarButton.hovered
-            delay: 1000
-            x: sidebarButton.width + 6
-            // qmllint disable unqualified
-            y: visible ? Math.min((sidebarButton.height - height) / 2,
-                                  searchEdit.mapToItem(sidebarButton, 0, 0).y - height - 4) : 0
-            // qmllint enable unqualified
+        property QtObject toolTip: null
+        onHoveredChanged: {
+            if (hovered && tip.length > 0 && !toolTip)
+                toolTip = frame.makeSidebarTip(sidebarButton) // qmllint disable unqualified
         }
     }
 
@@ -355,10 +365,12 @@ StackView {
         font: YTK.fontManager.t8
         checkable: false
         ColorSelector.family: Palette.CrystalColor
-        // the column is narrow: an elided name is shown whole on hover
-        ToolTip.text: row.text
-        ToolTip.visible: rowLabel.truncated && row.hovered
-        ToolTip.delay: 1000
+        // The column is narrow: an elided name is shown whole on hover. The
+        // tip is the templates' attached one: the styled type, and the
+        // effects of its popup, load with the first tip shown, not the frame.
+        T.ToolTip.text: row.text
+        T.ToolTip.visible: rowLabel.truncated && row.hovered
+        T.ToolTip.delay: 1000
 
         // its parts have ids, so it is made at once, as it always was
         contentItem: Item { // qmllint disable deferred-property-id
@@ -383,11 +395,17 @@ StackView {
                 color: row.palette.windowText
             }
         }
-        background: BoxPanel {
+        // the panel shows under the pointer only: made there, not for every row
+        background: Item {
             implicitHeight: Style.itemDelegate.height
-            radius: Style.itemDelegate.radius
-            visible: row.hovered
-            outsideBorderColor: null
+            Loader {
+                anchors.fill: parent
+                active: row.hovered
+                sourceComponent: BoxPanel {
+                    radius: Style.itemDelegate.radius
+                    outsideBorderColor: null
+                }
+            }
         }
 
         onClicked: frame.launchRequested(model.desktopId)

@@ -231,12 +231,14 @@ TestCase {
     function test_sidebarToolTipsClear(data) {
         const button = findChild(frame, data.button)
         verify(button)
-        const tip = findChild(button, "sidebarTip")
-        // the offscreen window re-checks hover at a stale pointer position
-        // after it was shown again: keep the pointer on the button
+        // the tip is made on the button's first hover; the offscreen window
+        // re-checks hover at a stale pointer position after it was shown
+        // again: keep the pointer on the button
+        let tip = null
         tryVerify(() => {
             mouseMove(button, button.width / 2, button.height / 2)
-            return tip.opened
+            tip = findChild(button, "sidebarTip")
+            return tip && tip.opened
         }, 3000, "the tool tip shows")
         compare(tip.text, button.tip)
         const rectOf = item => {
