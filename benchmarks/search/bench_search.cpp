@@ -3,7 +3,8 @@
 //   filtering the display role;
 // - the alphabetical sort against Qt's default sort of the display role;
 // - the first keystroke right after a start (median of fresh starts) against the
-//   baseline and against a later keystroke;
+//   baseline and against a later keystroke, before the event loop ran and at the
+//   first frame;
 // - the first keystroke after a start and a second of idle time against a later one,
 //   on 1,000 and 5,000 generated applications, in the search and the sorted list.
 #include <QDir>
@@ -132,21 +133,47 @@ void BenchSearch::keystrokeRefilter()
     };
 
     // A fresh start each time: the catalogue's and the proxy's caches are still
-    // empty, and the names are new to the initials every proxy shares.
-    QList<qint64> cold;
-    for (int r = 0; r < ColdRuns; ++r) {
-        AppsModel fresh;
+    // empty. The first keystroke either comes at once, before the event loop
+    // ever ran (which the launcher cannot see: keys come through the loop), or at
+    // the first frame: after the scene is made, which keeps the GUI thread busy
+    // (a third of what it takes at 0 entries here), and one pass of the loop.
+    const auto freshStart = [](AppsModel &fresh, int r) {
         for (int i = 0; i < AppCount; ++i) {
             auto *item = new AppItem(QStringLiteral("fresh-%1.desktop").arg(i));
             item->setDisplayName(generatedName(i) + QStringLiteral(" fresh%1").arg(r));
             fresh.appendRow(item);
         }
-        SearchFilterProxyModel first(&fresh);
-        sink(first.rowCount());
-        cold.append(timeNs([&] {
-            first.setFilterRegularExpression(QStringLiteral("w"));
+        // as the catalogue's read does
+        fresh.prepareSearchTexts();
+    };
+    constexpr qint64 SceneNs = 30'000'000;
+    QList<qint64> cold, atFirstFrame;
+    for (int r = 0; r < ColdRuns; ++r) {
+        {
+            AppsModel fresh;
+            freshStart(fresh, r);
+            SearchFilterProxyModel first(&fresh);
             sink(first.rowCount());
-        }));
+            cold.append(timeNs([&] {
+                first.setFilterRegularExpression(QStringLiteral("w"));
+                sink(first.rowCount());
+            }));
+        }
+        {
+            AppsModel fresh;
+            freshStart(fresh, r + ColdRuns);
+            SearchFilterProxyModel first(&fresh);
+            sink(first.rowCount());
+            QElapsedTimer scene;
+            scene.start();
+            while (scene.nsecsElapsed() < SceneNs)
+                sink(scene.nsecsElapsed());
+            QCoreApplication::processEvents();
+            atFirstFrame.append(timeNs([&] {
+                first.setFilterRegularExpression(QStringLiteral("w"));
+                sink(first.rowCount());
+            }));
+        }
     }
 
     QList<qint64> candidate, baseline;
@@ -157,6 +184,7 @@ void BenchSearch::keystrokeRefilter()
     report("first keystroke after start", median(cold), "plain display-role filter", median(baseline));
     report("keystroke re-filter", median(candidate), "plain display-role filter", median(baseline));
     report("first keystroke after start", median(cold), "a later keystroke", median(candidate));
+    report("first keystroke at the first frame", median(atFirstFrame), "a later keystroke", median(candidate));
 }
 
 void BenchSearch::alphabeticalSort()
@@ -201,6 +229,7 @@ void BenchSearch::firstKeystrokeAfterIdle()
         item->setDisplayName(GeneratedCatalogue::name(i));
         apps.appendRow(item);
     }
+    apps.prepareSearchTexts();
     SearchFilterProxyModel search(&apps);
     CategorizedSortProxyModel sorted(&apps);
     sorted.setCategoryType(CategorizedSortProxyModel::Alphabetary);

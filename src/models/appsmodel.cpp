@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-// Bounds the transliteration cache when names keep changing between refreshes.
+// Bounds the text caches when names keep changing between refreshes.
 constexpr int MaxCachedTransliterations = 8192;
 }
 
@@ -46,10 +46,16 @@ AppsModel::AppsModel(QObject *parent)
 
     connect(m_monitor, &AppInfoMonitor::changed, this, &AppsModel::onMonitorChanged);
     connect(&m_scan, &QFutureWatcherBase::finished, this, &AppsModel::onScanFinished);
+    connect(&m_prepared, &QFutureWatcherBase::finished, this, &AppsModel::onSearchTextsPrepared);
+    // Read while the scene is being made, so the first keystroke finds them.
+    prepareSearchTexts();
 }
 
 AppsModel::~AppsModel()
 {
+    m_prepared.disconnect(this);
+    if (m_preparing)
+        m_prepared.waitForFinished();
     // The worker reads the monitor: let it end before the monitor goes.
     m_scan.disconnect(this);
     QFuture<QList<AppItem *>> future = m_scan.future();
@@ -68,12 +74,52 @@ QVariant AppsModel::data(const QModelIndex &index, int role) const
     return transliterate(QStandardItemModel::data(index, Qt::DisplayRole).toString());
 }
 
+namespace {
+// A text of the name from the cache, else from the prepared texts when they are
+// in, else read now; the same in every case, as the texts are the name's alone.
+template<typename Read>
+QString cachedText(QHash<QString, QString> &cache, const QString &displayName, int rows, Read read)
+{
+    const auto cached = cache.constFind(displayName);
+    if (cached != cache.constEnd())
+        return *cached;
+    const QString text = read(displayName);
+    if (cache.size() >= MaxCachedTransliterations)
+        cache.clear();
+    // Every row is asked for in turn: grown once rather than step by step.
+    if (cache.isEmpty())
+        cache.reserve(std::min(rows, MaxCachedTransliterations));
+    cache.insert(displayName, text);
+    return text;
+}
+
+void takeIn(QHash<QString, QString> &cache, QHash<QString, QString> &&read)
+{
+    if (cache.isEmpty()) {
+        cache = std::move(read);
+        return;
+    }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        cache.insert(it.key(), it.value());
+}
+} // namespace
+
 QString AppsModel::transliterate(const QString &displayName) const
 {
-    const auto cached = m_transliterations.constFind(displayName);
-    if (cached != m_transliterations.constEnd())
-        return *cached;
+    if (m_preparing && !m_transliterations.contains(displayName))
+        takePreparedSearchTexts();
+    return cachedText(m_transliterations, displayName, rowCount(), &AppsModel::transliterationOf);
+}
 
+QString AppsModel::initials(const QString &displayName) const
+{
+    if (m_preparing && !m_initials.contains(displayName))
+        takePreparedSearchTexts();
+    return cachedText(m_initials, displayName, rowCount(), &AppsModel::initialsOf);
+}
+
+QString AppsModel::transliterationOf(const QString &displayName)
+{
     const QStringList readings = Ytk::Core::pinyin(displayName, Ytk::Core::TS_NoneTone);
     QString t = readings.isEmpty() ? QString() : readings.first();
     if (!t.isEmpty()) {
@@ -95,14 +141,69 @@ QString AppsModel::transliterate(const QString &displayName) const
         else if (!letter)
             t.prepend(QLatin1Char('&'));
     }
-
-    if (m_transliterations.size() >= MaxCachedTransliterations)
-        m_transliterations.clear();
-    // Every row is asked for in turn: grown once rather than step by step.
-    if (m_transliterations.isEmpty())
-        m_transliterations.reserve(std::min(rowCount(), MaxCachedTransliterations));
-    m_transliterations.insert(displayName, t);
     return t;
+}
+
+QString AppsModel::initialsOf(const QString &displayName)
+{
+    const QStringList letters = Ytk::Core::firstLetters(displayName);
+    return letters.size() == 1 ? letters.first() : letters.join(QLatin1Char(','));
+}
+
+AppsModel::SearchTexts AppsModel::readSearchTexts(const QStringList &names)
+{
+    SearchTexts texts;
+    texts.transliterations.reserve(names.size());
+    texts.initials.reserve(names.size());
+    for (const QString &name : names) {
+        texts.transliterations.insert(name, transliterationOf(name));
+        texts.initials.insert(name, initialsOf(name));
+    }
+    return texts;
+}
+
+void AppsModel::prepareSearchTexts()
+{
+    if (m_preparing) {
+        m_preparePending = true;
+        return;
+    }
+    m_preparePending = false;
+    QStringList names;
+    for (int row = 0, rows = rowCount(); row < rows; ++row) {
+        const QString name = QStandardItemModel::data(index(row, 0), Qt::DisplayRole).toString();
+        if (!m_transliterations.contains(name) || !m_initials.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty())
+        return;
+    m_preparing = true;
+    m_prepared.setFuture(QtConcurrent::run(&AppsModel::readSearchTexts, names));
+}
+
+void AppsModel::takePreparedSearchTexts() const
+{
+    // Only once done: a read still running is not waited for, the texts asked
+    // for are read here meanwhile.
+    if (!m_preparing)
+        return;
+    QFuture<SearchTexts> future = m_prepared.future();
+    if (!future.isFinished())
+        return;
+    m_preparing = false;
+    if (!future.isValid() || future.resultCount() == 0)
+        return;
+    SearchTexts texts = future.takeResult();
+    takeIn(m_transliterations, std::move(texts.transliterations));
+    takeIn(m_initials, std::move(texts.initials));
+}
+
+void AppsModel::onSearchTextsPrepared()
+{
+    takePreparedSearchTexts();
+    if (m_preparePending)
+        prepareSearchTexts();
+    Q_EMIT searchTextsPrepared();
 }
 
 AppItem *AppsModel::itemFromDesktopId(const QString &desktopId) const
@@ -222,13 +323,21 @@ void AppsModel::merge(const QList<AppItem *> &newItems)
 
     // Names no longer in the model need not stay cached; those still there would
     // cost every proxy a fresh conversion.
-    QHash<QString, QString> kept;
-    kept.reserve(rowCount());
+    QHash<QString, QString> keptTransliterations;
+    QHash<QString, QString> keptInitials;
+    keptTransliterations.reserve(rowCount());
+    keptInitials.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const QString name = QStandardItemModel::data(index(row, 0), Qt::DisplayRole).toString();
-        const auto cached = m_transliterations.constFind(name);
-        if (cached != m_transliterations.constEnd())
-            kept.insert(name, *cached);
+        const auto transliteration = m_transliterations.constFind(name);
+        if (transliteration != m_transliterations.constEnd())
+            keptTransliterations.insert(name, *transliteration);
+        const auto initials = m_initials.constFind(name);
+        if (initials != m_initials.constEnd())
+            keptInitials.insert(name, *initials);
     }
-    m_transliterations.swap(kept);
+    m_transliterations.swap(keptTransliterations);
+    m_initials.swap(keptInitials);
+    // New names get their texts read before anyone types them.
+    prepareSearchTexts();
 }

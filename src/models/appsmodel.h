@@ -29,6 +29,19 @@ public:
 
     // What TransliteratedRole gives for a row of this display name.
     QString transliterate(const QString &displayName) const;
+    // The initials of every reading of the name, joined with ",".
+    QString initials(const QString &displayName) const;
+
+    // The same, uncached; pure functions of the name, safe on any thread.
+    static QString transliterationOf(const QString &displayName);
+    static QString initialsOf(const QString &displayName);
+
+    // Reads the search texts of the rows' names not yet known on a worker
+    // thread; they are taken in at once when done, by the first one asking for
+    // a text or by the event loop, which then emits searchTextsPrepared().
+    // The catalogue's reads call it; so may whoever fills the model by hand.
+    void prepareSearchTexts();
+    bool isPreparingSearchTexts() const { return m_preparing || m_preparePending; }
 
     AppItem *itemFromDesktopId(const QString &desktopId) const;
 
@@ -40,7 +53,20 @@ public:
     explicit AppsModel(QObject *parent = nullptr);
     ~AppsModel() override;
 
+Q_SIGNALS:
+    void searchTextsPrepared();
+
 private:
+    // Name -> text, made on the worker and handed over whole.
+    struct SearchTexts
+    {
+        QHash<QString, QString> transliterations;
+        QHash<QString, QString> initials;
+    };
+    static SearchTexts readSearchTexts(const QStringList &names);
+    void takePreparedSearchTexts() const;
+    void onSearchTextsPrepared();
+
     static QList<AppItem *> createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded);
     void onMonitorChanged();
     void startScan();
@@ -50,8 +76,15 @@ private:
     AppInfoMonitor *m_monitor = nullptr;
     Ytk::Core::YConfig *m_config = nullptr;
     QStringList m_excludedAppIdList;
-    // Display name -> transliteration; the sort and search proxies ask very often.
+    // Display name -> transliteration and -> initials; the sort and search
+    // proxies ask very often.
     mutable QHash<QString, QString> m_transliterations;
+    mutable QHash<QString, QString> m_initials;
+    // The search texts being read; taken in once, by whoever comes first.
+    QFutureWatcher<SearchTexts> m_prepared;
+    mutable bool m_preparing = false;
+    // Names came in while reading: another read once this one is in.
+    bool m_preparePending = false;
     // The scan of the latest change notification; a change during it asks for one more.
     QFutureWatcher<QList<AppItem *>> m_scan;
     bool m_rescanPending = false;

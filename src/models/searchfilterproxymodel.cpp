@@ -6,33 +6,13 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include <ypinyin.h>
-
 #include "appsmodel.h"
 
 #include <algorithm>
 
 namespace {
-// Initials depend on the name alone and cost a dictionary walk each, so they are
-// shared by every proxy and outlive a rescan; the bound only matters when names
-// keep changing.
-constexpr int MaxCachedInitials = 8192;
 // The pause before the idle fill of the search texts begins.
 constexpr int FillPauseMs = 100;
-
-QString joinedInitials(const QString &name)
-{
-    static QHash<QString, QString> cache;
-    const auto hit = cache.constFind(name);
-    if (hit != cache.constEnd())
-        return *hit;
-    if (cache.size() >= MaxCachedInitials)
-        cache.clear();
-    const QStringList letters = Ytk::Core::firstLetters(name);
-    const QString initials = letters.size() == 1 ? letters.first() : letters.join(QLatin1Char(','));
-    cache.insert(name, initials);
-    return initials;
-}
 
 bool isEmptyPattern(const QRegularExpression &pattern)
 {
@@ -91,6 +71,16 @@ void SearchFilterProxyModel::TextCache::watch(QAbstractItemModel *source, QObjec
             clear();
         }),
     };
+    // The catalogue reads its rows' texts on a worker; once they are in, the
+    // rows are filled from them in one go.
+    if (auto *apps = qobject_cast<AppsModel *>(source)) {
+        m_connections.append(QObject::connect(apps, &AppsModel::searchTextsPrepared, context, [this, apps] {
+            if (apps->isPreparingSearchTexts())
+                return;
+            m_fillFrom = 0;
+            fill(-1);
+        }));
+    }
     scheduleFill();
 }
 
@@ -157,9 +147,17 @@ void SearchFilterProxyModel::TextCache::scheduleFill() const
 
 void SearchFilterProxyModel::TextCache::fillSlice()
 {
-    if (!m_source)
+    // Texts the catalogue is reading already come with its signal.
+    if (const auto *apps = qobject_cast<const AppsModel *>(m_source); apps && apps->isPreparingSearchTexts())
         return;
     constexpr qint64 SliceNs = 3'000'000;
+    fill(SliceNs);
+}
+
+void SearchFilterProxyModel::TextCache::fill(qint64 sliceNs)
+{
+    if (!m_source)
+        return;
     QElapsedTimer slice;
     slice.start();
     Texts scratch;
@@ -167,11 +165,12 @@ void SearchFilterProxyModel::TextCache::fillSlice()
     while (m_fillFrom < rows) {
         texts(m_source->index(m_fillFrom, 0), scratch);
         ++m_fillFrom;
-        if ((m_fillFrom & 15) == 0 && slice.nsecsElapsed() > SliceNs) {
+        if (sliceNs >= 0 && (m_fillFrom & 15) == 0 && slice.nsecsElapsed() > sliceNs) {
             m_fillTimer.start(0);
             return;
         }
     }
+    m_fillTimer.stop();
 }
 
 bool SearchFilterProxyModel::TextCache::isFilled() const
@@ -254,7 +253,8 @@ void SearchFilterProxyModel::readTexts(const QModelIndex &sourceIndex, Texts &te
         texts.read = Texts::Transliteration;
     }
     if (texts.read < Texts::Initials && what >= Texts::Initials) {
-        texts.initials = joinedInitials(texts.name);
+        const auto *apps = qobject_cast<const AppsModel *>(sourceIndex.model());
+        texts.initials = apps ? apps->initials(texts.name) : AppsModel::initialsOf(texts.name);
         texts.read = Texts::Initials;
     }
 }

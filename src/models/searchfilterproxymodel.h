@@ -33,7 +33,8 @@ public:
     // Texts of the source's top-level rows, read once and kept until the row
     // changes: every keystroke and every comparison would otherwise ask again.
     // Rows not yet read are read in short slices while the event loop is idle,
-    // so that the first keystroke costs what a later one does.
+    // or at once when the catalogue has read their texts on its worker, so that
+    // the first keystroke costs what a later one does.
     class TextCache
     {
     public:
@@ -58,6 +59,8 @@ public:
         void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
         void scheduleFill() const;
         void fillSlice();
+        // Reads rows from m_fillFrom on, for at most sliceNs when not negative.
+        void fill(qint64 sliceNs);
         // The kept rows, when they still line up with the source's.
         bool tracking() const;
 

@@ -1,5 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThreadPool>
 #include <QTest>
 
 #include "../common/desktopentries.h"
@@ -38,6 +42,7 @@ private Q_SLOTS:
     void followsSource();
     void anotherSource();
     void filledWhileIdle();
+    void preparedTexts();
 
 private:
     AppsModel *m_source = nullptr;
@@ -253,6 +258,77 @@ void TestSearchFilterProxyModel::filledWhileIdle()
     source.item(0)->setData(QStringLiteral("wallet-icon"), AppItem::IconNameRole);
     QTRY_VERIFY(proxy.isTextCacheFilled());
     check();
+}
+
+// The rows a few patterns find, one line per pattern.
+static QString resultsOf(SearchFilterProxyModel &proxy)
+{
+    QStringList out;
+    for (const char *pattern : {"^w", "yinyue", "zd", "#7", "^&", "t,z", "vsc", "two"}) {
+        proxy.setFilterRegularExpression(QString::fromUtf8(pattern));
+        out << DesktopEntries::names(proxy);
+    }
+    proxy.setFilterRegularExpression(QString());
+    return out.join(QLatin1Char('\n'));
+}
+
+void TestSearchFilterProxyModel::preparedTexts()
+{
+    // A model that never prepares its texts is the reference.
+    AppsModel source;
+    AppsModel reference;
+    DesktopEntries::fill(source, Names);
+    DesktopEntries::fill(reference, Names);
+    SearchFilterProxyModel proxy(&source);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SearchFilterProxyModel expected(&reference);
+    SearchFilterProxyModel untouched(&source);
+    QSignalSpy prepared(&source, &AppsModel::searchTextsPrepared);
+    const auto change = [](AppsModel &model) {
+        model.item(1)->setText(QStringLiteral("终端 Two"));
+        auto *first = new AppItem(QStringLiteral("first.desktop"));
+        first->setDisplayName(QStringLiteral("Wallet"));
+        model.insertRow(0, first);
+        model.removeRows(3, 2);
+        DesktopEntries::append(model, QStringLiteral("长图工具"));
+    };
+
+    // Every worker held: the keystrokes come before the texts are read.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int workers = pool->maxThreadCount();
+    QSemaphore held;
+    for (int i = 0; i < workers; ++i)
+        pool->start([&held] { held.acquire(); });
+    // Let go also when a comparison fails on the way.
+    bool released = false;
+    const auto release = qScopeGuard([&] {
+        if (!released)
+            held.release(workers);
+        pool->waitForDone();
+    });
+    source.prepareSearchTexts();
+    QVERIFY(source.isPreparingSearchTexts());
+    QCOMPARE(resultsOf(proxy), resultsOf(expected));
+    // The catalogue changes while they are read, and its new names are asked for.
+    change(source);
+    change(reference);
+    source.prepareSearchTexts();
+    QCOMPARE(resultsOf(proxy), resultsOf(expected));
+
+    // Read, not yet handed over: the first keystroke takes them in.
+    held.release(workers);
+    released = true;
+    pool->waitForDone();
+    QVERIFY(source.isPreparingSearchTexts());
+    change(source);
+    change(reference);
+    QCOMPARE(resultsOf(proxy), resultsOf(expected));
+
+    // Handed over in one go: a proxy nobody typed in is filled by then.
+    QTRY_VERIFY(!source.isPreparingSearchTexts() && prepared.count() >= 1);
+    QVERIFY(untouched.isTextCacheFilled());
+    QCOMPARE(resultsOf(proxy), resultsOf(expected));
+    QCOMPARE(resultsOf(untouched), resultsOf(expected));
 }
 
 int main(int argc, char *argv[])
