@@ -14,11 +14,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include <yguiapplicationhelper.h>
 #include <ylogmanager.h>
 
+#include "appinfomonitor.h"
 #include "launchercontroller.h"
 #include "sceneengine.h"
 #include "startgridqmltypes.h"
@@ -114,6 +116,10 @@ int main(int argc, char *argv[])
     // Only the instance that stays: a later process ends on a signal at once.
     YGuiApplicationHelper::instance()->setQuitOnSignals({ SIGTERM, SIGINT, SIGHUP });
 
+    // The catalogue is read on a worker while the scene's types load below;
+    // the apps model takes it when it is made.
+    AppInfoMonitor::prefetchDesktopEntries();
+
     // Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
     if (!connection.registerService(LauncherController::serviceName)
@@ -128,13 +134,6 @@ int main(int argc, char *argv[])
     if (parser.isSet(controller.optShow) || parser.isSet(controller.optToggle))
         controller.setVisible(true);
 
-    // The scene's module declares its types itself; the singletons it hands
-    // out are made here, in a fixed order.
-    makeSceneSingletons();
-
-    // The windowed list opens sorted by name until the user picks categories.
-    CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
-
     // The toolkit's modules must be importable before the style is looked up.
     QQmlApplicationEngine engine;
     engine.addImportPath(toolkitQmlDir());
@@ -148,12 +147,25 @@ int main(int argc, char *argv[])
     // The scene's module and image URLs.
     prepareSceneEngine(engine);
 
+    // The scene's imports and types, loaded while the worker reads the
+    // catalogue; nothing of the scene is made yet.
+    const QUrl sceneUrl(QStringLiteral("qrc:/qt/qml/org/tavrin/startgrid/Main.qml"));
+    std::unique_ptr<QQmlComponent> sceneTypes = std::make_unique<QQmlComponent>(&engine, sceneUrl);
+
+    // The scene's module declares its types itself; the singletons it hands
+    // out are made here, in a fixed order.
+    makeSceneSingletons();
+
+    // The windowed list opens sorted by name until the user picks categories.
+    CategorizedSortProxyModel::instance().setCategoryType(CategorizedSortProxyModel::Alphabetary);
+
     // A Show sent as soon as the name appeared is answered now, not after the
     // scene has loaded; the scene then starts shown.
     controller.answerEarlyCalls();
 
     // Last, so that every type and provider the scene binds to exists.
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/org/tavrin/startgrid/Main.qml")));
+    engine.load(sceneUrl);
+    sceneTypes.reset();
 
     // A scene that failed to load leaves nothing to show; the engine has said why.
     if (engine.rootObjects().isEmpty())

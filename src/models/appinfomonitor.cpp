@@ -6,11 +6,28 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const char VendorKey[] = "X-Tavrin-Vendor";
 const char OwnVendor[] = "tavrin";
+
+// A read of the database started ahead of the first scan.
+struct Prefetch
+{
+    QFuture<QList<AppInfoRecord>> records;
+    // GIO tells of a change only the monitors that exist when it happens: one
+    // is held from the start of the read until the first scan takes it, so a
+    // change made meanwhile still reaches the model's monitor.
+    GAppInfoMonitor *monitor = nullptr;
+};
+
+Prefetch &prefetch()
+{
+    static Prefetch p;
+    return p;
+}
 
 inline QString fromGio(const char *s)
 {
@@ -55,7 +72,35 @@ AppInfoMonitor::~AppInfoMonitor()
     g_object_unref(monitor);
 }
 
+QFuture<QList<AppInfoRecord>> AppInfoMonitor::prefetchDesktopEntries()
+{
+    Prefetch &p = prefetch();
+    if (!p.monitor) {
+        p.monitor = g_app_info_monitor_get();
+        // GIO's desktop-entry database may be read from any thread.
+        p.records = QtConcurrent::run(&AppInfoMonitor::readDesktopEntries);
+    }
+    return p.records;
+}
+
+QList<AppInfoRecord> AppInfoMonitor::initialScan() const
+{
+    Prefetch &p = prefetch();
+    if (!p.monitor)
+        return readDesktopEntries();
+    const QList<AppInfoRecord> records = p.records.result();
+    p.records = {};
+    g_object_unref(p.monitor);
+    p.monitor = nullptr;
+    return records;
+}
+
 QList<AppInfoRecord> AppInfoMonitor::scanDesktopEntries() const
+{
+    return readDesktopEntries();
+}
+
+QList<AppInfoRecord> AppInfoMonitor::readDesktopEntries()
 {
     QList<AppInfoRecord> records;
     GList *all = g_app_info_get_all();

@@ -39,7 +39,7 @@ AppsModel::AppsModel(QObject *parent)
     names.insert(TransliteratedRole, QByteArrayLiteral("transliterated"));
     setItemRoleNames(names);
 
-    const QList<AppItem *> items = createItemsFromScan(m_monitor, m_excludedAppIdList);
+    const QList<AppItem *> items = createItems(m_monitor->initialScan(), m_excludedAppIdList);
     for (AppItem *item : items)
         appendRow(item);
     qDebug() << rowCount();
@@ -219,7 +219,11 @@ AppItem *AppsModel::itemFromDesktopId(const QString &desktopId) const
 // in no model yet, so filling them emits nothing.
 QList<AppItem *> AppsModel::createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded)
 {
-    const QList<AppInfoRecord> records = monitor->scanDesktopEntries();
+    return createItems(monitor->scanDesktopEntries(), excluded);
+}
+
+QList<AppItem *> AppsModel::createItems(const QList<AppInfoRecord> &records, const QStringList &excluded)
+{
     QList<AppItem *> items;
     items.reserve(records.size());
     for (const AppInfoRecord &record : records) {

@@ -5,9 +5,9 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
+#include "appinfomonitor.h"
 #include "appitem.h"
 
-class AppInfoMonitor;
 namespace Ytk {
 namespace Core {
 class YConfig;
@@ -68,6 +68,7 @@ private:
     void onSearchTextsPrepared();
 
     static QList<AppItem *> createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded);
+    static QList<AppItem *> createItems(const QList<AppInfoRecord> &records, const QStringList &excluded);
     void onMonitorChanged();
     void startScan();
     void onScanFinished();
