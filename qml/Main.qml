@@ -170,8 +170,8 @@ QtObject {
     // A second pass draws the icons that arrived after the first; a pass cut
     // short by input is tried again. The windowed frame is cheap to show the
     // first time and is not worth the memory of being made ready.
+    property int hiddenFramePasses: 2
     property Timer hiddenFramePreparation: Timer {
-        property int passes: 2
         interval: 300
         running: true
         onTriggered: {
@@ -185,7 +185,7 @@ QtObject {
     property Connections hiddenFramePrepared: Connections {
         target: root.fullscreenFrameWindow ? root.fullscreenFrameWindow.YWindow : null
         function onPrerendered(complete) {
-            if (complete ? --root.hiddenFramePreparation.passes > 0 : !LauncherController.visible)
+            if (complete ? --root.hiddenFramePasses > 0 : !LauncherController.visible)
                 root.hiddenFramePreparation.start()
         }
     }
