@@ -167,13 +167,6 @@ bool YQuickWindowAttached::prerender()
     return true;
 }
 
-bool YQuickWindowAttached::isPrerendering() const
-{
-    if (m_item)
-        return m_proxy && m_proxy->isPrerendering();
-    return m_prerenderStep != PrerenderStep::Idle;
-}
-
 void YQuickWindowAttached::prerenderStep()
 {
     if (m_prerenderStep == PrerenderStep::Idle)
@@ -226,14 +219,14 @@ void YQuickWindowAttached::prerenderStep()
         QMetaObject::invokeMethod(this, &YQuickWindowAttached::prerenderStep, Qt::QueuedConnection);
 }
 
-void YQuickWindowAttached::endPrerender(bool drawn, const char *how)
+void YQuickWindowAttached::endPrerender(bool complete, const char *how)
 {
     qApp->removeEventFilter(this);
     m_prerenderStep = PrerenderStep::Idle;
     qCDebug(lcWindow).nospace() << how << " " << (window() ? window()->objectName() : QString()) << " in "
                                 << m_prerenderBusyNs / 1000000 << " ms of work, " << m_prerenderSteps
                                 << " steps, longest " << m_prerenderLongestNs / 1000000 << " ms";
-    Q_EMIT prerendered(drawn);
+    Q_EMIT prerendered(complete);
 }
 
 bool YQuickWindowAttached::forwarded(void (YQuickWindowAttached::*setter)(bool), bool value)

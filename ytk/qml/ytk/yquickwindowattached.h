@@ -53,7 +53,6 @@ public:
     // cannot draw an unexposed window, only the layout is done. False when the
     // window is or has been shown, or a preparation is already under way.
     Q_INVOKABLE bool prerender();
-    bool isPrerendering() const;
 
     // Corner radius of toolkit windows on a compositing desktop.
     static constexpr int standardRadius = 12;
@@ -80,7 +79,7 @@ private:
     void updateCursor(Qt::Edges edges);
     void prepareShow();
     void prerenderStep();
-    void endPrerender(bool drawn, const char *how);
+    void endPrerender(bool complete, const char *how);
 
     // One pass of a preparation: the scene laid out a slice at a time, then
     // synchronised and rendered.
