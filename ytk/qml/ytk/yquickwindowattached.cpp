@@ -192,11 +192,12 @@ void YQuickWindowAttached::prerenderStep()
         }
         if (d->itemsToPolish.isEmpty() || m_prerenderSteps + 1 >= maxPolishSlices)
             m_prerenderStep = PrerenderStep::Render;
-        // A render loop that cannot draw an unexposed window would make and
-        // drop a whole graphics device for it, in one long block, and keep
-        // nothing of it for the show: the layout is what is worth having.
-        if (m_prerenderStep == PrerenderStep::Render
-            && !(d->windowManager && (d->windowManager->flags() & QSGRenderLoop::SupportsGrabWithoutExpose))) {
+        // Where the render loop cannot draw the unexposed window itself, a
+        // whole graphics device would be made and dropped for it, in one long
+        // block, keeping nothing for the show: the layout is what is worth having.
+        const bool loopDraws = w->isSceneGraphInitialized()
+            || (d->windowManager && (d->windowManager->flags() & QSGRenderLoop::SupportsGrabWithoutExpose));
+        if (m_prerenderStep == PrerenderStep::Render && !loopDraws) {
             rendered = true;
             drawn = true;
         }
