@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <QtDBus/private/qdbusconnection_p.h>
+
 #include <yguiapplicationhelper.h>
 #include <yproperty.h>
 #include <yregularfile.h>
@@ -155,11 +157,15 @@ bool LauncherController::shutDown(int workerGraceMs)
 
 void LauncherController::receiveCalls()
 {
-    // The bus reads no incoming message until a queued call it posted on first
-    // use of the connection has run; the event loop would run it only after the
-    // scene has loaded. What else is queued this early runs now too, before
-    // the catalogue is read rather than after the scene.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // A bus connection first used on the main thread dispatches no message
+    // until a call it queued for the event loop has run, which would be after
+    // the scene has loaded. That call only asks the connection, on its own
+    // thread, to dispatch: asked here, it does so at once, and nothing else
+    // queued by the start runs early. The queued call later finds it done.
+    QObject *connection = QDBusConnectionPrivate::d(QDBusConnection::sessionBus());
+    if (!connection || connection->metaObject()->indexOfSlot("setDispatchEnabled(bool)") < 0
+        || !QMetaObject::invokeMethod(connection, "setDispatchEnabled", Qt::QueuedConnection, Q_ARG(bool, true)))
+        qWarning() << "bus calls are answered only once the event loop runs";
 }
 
 void LauncherController::answerEarlyCalls()

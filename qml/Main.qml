@@ -174,12 +174,13 @@ QtObject {
 
     // A resident launcher whose frame is the fullscreen one lays it out and
     // renders it, in its dark palette, once start-up is over, so that its
-    // first show costs what a later one does. A Show before then finds it
-    // hidden no more. A second pass draws the icons that arrived after the
-    // first. The windowed frame is cheap to show the first time and is not
-    // worth the memory of being made ready.
+    // first show costs what a later one does. The window does it in steps
+    // that a Show or the user's input cuts short; once shown it is ready.
+    // A second pass draws the icons that arrived after the first; a pass cut
+    // short by input is tried again. The windowed frame is cheap to show the
+    // first time and is not worth the memory of being made ready.
+    property int hiddenFramePasses: 2
     property Timer hiddenFramePreparation: Timer {
-        property int passes: 2
         interval: 300
         running: true
         onTriggered: {
@@ -188,8 +189,13 @@ QtObject {
                 return
             ApplicationHelper.setPaletteType(ApplicationHelper.DarkType)
             root.fullscreenFrameWindow.YWindow.prerender()
-            if (--passes > 0)
-                start()
+        }
+    }
+    property Connections hiddenFramePrepared: Connections {
+        target: root.fullscreenFrameWindow ? root.fullscreenFrameWindow.YWindow : null
+        function onPrerendered(complete) {
+            if (complete ? --root.hiddenFramePasses > 0 : !LauncherController.visible)
+                root.hiddenFramePreparation.start()
         }
     }
 

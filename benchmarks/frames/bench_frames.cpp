@@ -2,7 +2,8 @@
 // baselines started the same way in the same run, on generated catalogues of
 // 0, 1,000 and 5,000 entries with theme icons: --show to the first painted
 // frame in both frames, a first Toggle against a later one, a Show sent as
-// soon as the bus name appears, and resident memory with a breakdown.
+// soon as the bus name appears or while the hidden frame is made ready, and
+// resident memory with a breakdown.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void firstToggleAgainstLater();
     void showRightAfterBusName_data();
     void showRightAfterBusName();
+    void showDuringPreparation();
     void residentMemory();
 
 private:
@@ -207,7 +209,9 @@ Run *bench_Frames::start(const QString &program, const QStringList &args, int en
     run->interface = interface;
     run->proc = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + m_screens);
+    // BENCH_QPA=xcb measures on the X server of DISPLAY (llvmpipe under Xvfb) instead.
+    const QString qpa = qEnvironmentVariable("BENCH_QPA");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), qpa.isEmpty() ? QStringLiteral("offscreen:configfile=") + m_screens : qpa);
     // Every rendered frame is announced on standard error; the launcher's own debug lines are not timed.
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
                QStringLiteral("default.debug=false\nqt.scenegraph.time.renderloop.debug=true\nytk.window.debug=true"));
@@ -228,10 +232,10 @@ Run *bench_Frames::start(const QString &program, const QStringList &args, int en
             if (line.contains("prerender begin")) {
                 run->inPrerender = true;
                 run->prerenderStart = run->now();
-            } else if (line.contains("prerendered")) {
+            } else if (line.contains("prerendered") || line.contains("prerender abandoned")) {
                 run->inPrerender = false;
                 run->prerenders.append(run->now() - run->prerenderStart);
-            } else if (line.contains("Frame rendered") && !run->inPrerender) {
+            } else if ((line.contains("Frame rendered") || line.contains("frame rendered")) && !run->inPrerender) {
                 run->frames.append(run->now());
             }
             run->pending.remove(0, nl + 1);
@@ -435,6 +439,34 @@ void bench_Frames::showRightAfterBusName()
            median(reply[1]), "ms");
     report(("Show right after the name, painted, " + tag).constData(), median(painted[0]),
            "ListView program's frame", median(painted[1]), "ms");
+}
+
+// Show sent the moment the hidden fullscreen frame starts being made ready off
+// screen: its reply and frame against those of a later Show of the same launcher.
+void bench_Frames::showDuringPreparation()
+{
+    QList<double> reply[2], painted[2];
+    for (int r = 0; r < 5; ++r) {
+        Run *run = startLauncher(1000, kFullscreen, false);
+        QVERIFY(waitForName(run));
+        QVERIFY(QTest::qWaitFor([run] { return run->inPrerender; }, kTimeoutMs));
+        for (int k = 0; k < 2; ++k) {
+            const int seen = int(run->frames.size());
+            const double sent = run->now();
+            double replied = 0, frameMs = 0;
+            QVERIFY(call(run, QStringLiteral("Show"), &replied));
+            QVERIFY(run->waitForFrameAfter(seen, &frameMs));
+            reply[k] << replied - sent;
+            painted[k] << frameMs - sent;
+            QVERIFY(waitIdle(run));
+            QVERIFY(call(run, QStringLiteral("Hide")));
+            QVERIFY(waitIdle(run));
+        }
+        stop(run);
+    }
+    report("Show during the preparation, reply", median(reply[0]), "a later Show's reply", median(reply[1]), "ms");
+    report("Show during the preparation, painted", median(painted[0]), "a later Show's frame", median(painted[1]),
+           "ms");
 }
 
 void bench_Frames::residentMemory()

@@ -15,6 +15,10 @@
 #include <malloc.h>
 #endif
 
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
+#include <QtQuick/private/qsgrenderloop_p.h>
+
 #include "yquickcompositing.h"
 #include "yquickglobal.h"
 
@@ -26,6 +30,11 @@ Q_LOGGING_CATEGORY(lcWindow, "ytk.window", QtInfoMsg)
 
 namespace {
 constexpr int resizeMargin = 5;
+// Work done in one pass of the event loop while preparing a hidden window:
+// half a frame, so that a show arriving meanwhile is painted in the next one.
+constexpr int prerenderSliceMs = 8;
+// A scene whose items keep polishing one another is rendered as it stands.
+constexpr int maxPolishSlices = 1000;
 
 // Adds states to the _NET_WM_STATE of a window that is not mapped yet: the
 // manager reads them when it maps the window (and drops them when it
@@ -116,6 +125,8 @@ void YQuickWindowAttached::followItemWindow()
                                         &YQuickWindowAttached::windowRadiusChanged);
         m_proxyConnections[4] = connect(m_proxy, &YQuickWindowAttached::fullScreenChanged, this,
                                         &YQuickWindowAttached::fullScreenChanged);
+        m_proxyConnections[5] = connect(m_proxy, &YQuickWindowAttached::prerendered, this,
+                                        &YQuickWindowAttached::prerendered);
     }
     emitAll();
 }
@@ -139,21 +150,84 @@ QQuickWindow *YQuickWindowAttached::window() const
 
 bool YQuickWindowAttached::prerender()
 {
+    if (m_item)
+        return m_proxy && m_proxy->prerender();
     QQuickWindow *w = window();
-    if (!w || w->isVisible())
+    if (!w || m_everShown || w->isVisible() || m_prerenderStep != PrerenderStep::Idle)
         return false;
-    // The frame drawn here is no frame shown: the lines around it tell them apart.
+    // The frames drawn from here on are no frames shown: the lines around them tell them apart.
     qCDebug(lcWindow) << "prerender begin" << w->objectName();
+    m_prerenderStep = PrerenderStep::Polish;
+    m_prerenderSteps = 0;
+    m_prerenderBusyNs = 0;
+    m_prerenderLongestNs = 0;
+    // Input anywhere in the application is a user at work, who comes first.
+    qApp->installEventFilter(this);
+    QMetaObject::invokeMethod(this, &YQuickWindowAttached::prerenderStep, Qt::QueuedConnection);
+    return true;
+}
+
+void YQuickWindowAttached::prerenderStep()
+{
+    if (m_prerenderStep == PrerenderStep::Idle)
+        return;
+    QQuickWindow *w = window();
+    if (!w || m_everShown || w->isVisible()) {
+        endPrerender(false, "prerender abandoned");
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
-    const bool drawn = !w->grabWindow().isNull();
+    bool drawn = false;
+    bool rendered = false;
+    if (m_prerenderStep == PrerenderStep::Polish) {
+        // What the render loop does before a frame, a slice at a time: views
+        // make their delegates here, and one view can take a whole frame.
+        QQuickWindowPrivate *d = QQuickWindowPrivate::get(w);
+        while (!d->itemsToPolish.isEmpty() && clock.elapsed() < prerenderSliceMs) {
+            QQuickItem *item = d->itemsToPolish.takeLast();
+            QQuickItemPrivate::get(item)->polishScheduled = false;
+            QQuickItemPrivate::get(item)->updatePolish();
+            item->ensurePolished();
+        }
+        if (d->itemsToPolish.isEmpty() || m_prerenderSteps + 1 >= maxPolishSlices)
+            m_prerenderStep = PrerenderStep::Render;
+        // Where the render loop cannot draw the unexposed window itself, a
+        // whole graphics device would be made and dropped for it, in one long
+        // block, keeping nothing for the show: the layout is what is worth having.
+        const bool loopDraws = w->isSceneGraphInitialized()
+            || (d->windowManager && (d->windowManager->flags() & QSGRenderLoop::SupportsGrabWithoutExpose));
+        if (m_prerenderStep == PrerenderStep::Render && !loopDraws) {
+            rendered = true;
+            drawn = true;
+        }
+    } else {
+        drawn = !w->grabWindow().isNull();
+        rendered = true;
 #ifdef __GLIBC__
-    // The window-sized copy just freed raised malloc's mapping threshold, so
-    // it stays in the heap: its pages go back now, not at some later trim.
-    malloc_trim(0);
+        // The window-sized copy just freed raised malloc's mapping threshold, so
+        // it stays in the heap: its pages go back now, not at some later trim.
+        malloc_trim(0);
 #endif
-    qCDebug(lcWindow) << "prerendered" << w->objectName() << "in" << clock.elapsed() << "ms";
-    return drawn;
+    }
+    const qint64 ns = clock.nsecsElapsed();
+    ++m_prerenderSteps;
+    m_prerenderBusyNs += ns;
+    m_prerenderLongestNs = qMax(m_prerenderLongestNs, ns);
+    if (rendered)
+        endPrerender(drawn, "prerendered");
+    else
+        QMetaObject::invokeMethod(this, &YQuickWindowAttached::prerenderStep, Qt::QueuedConnection);
+}
+
+void YQuickWindowAttached::endPrerender(bool complete, const char *how)
+{
+    qApp->removeEventFilter(this);
+    m_prerenderStep = PrerenderStep::Idle;
+    qCDebug(lcWindow).nospace() << how << " " << (window() ? window()->objectName() : QString()) << " in "
+                                << m_prerenderBusyNs / 1000000 << " ms of work, " << m_prerenderSteps
+                                << " steps, longest " << m_prerenderLongestNs / 1000000 << " ms";
+    Q_EMIT prerendered(complete);
 }
 
 bool YQuickWindowAttached::forwarded(void (YQuickWindowAttached::*setter)(bool), bool value)
@@ -265,11 +339,17 @@ void YQuickWindowAttached::updateCursor(Qt::Edges edges)
 
 bool YQuickWindowAttached::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ended at once, so that its lines close before the show's first frame.
+    if (m_prerenderStep != PrerenderStep::Idle
+        && (event->isInputEvent() || (watched == m_window && event->type() == QEvent::Show)))
+        endPrerender(false, "prerender abandoned");
     if (watched != m_window)
         return false;
     // sent after the native window exists and before it is mapped
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
+        m_everShown = true;
         prepareShow();
+    }
     if (!m_enabled || !(m_window->flags() & Qt::FramelessWindowHint))
         return false;
     switch (event->type()) {

@@ -47,7 +47,11 @@ public:
 
     // Lays out and renders a hidden window's scene once, off screen and
     // unmapped: its views make their delegates and request their images, so
-    // that the first show costs what a later one does. False when shown.
+    // that the first show costs what a later one does. Done in short steps on
+    // passes of the event loop, so that a show waits for a step at most; a
+    // show or any input to the application abandons it. Where the render loop
+    // cannot draw an unexposed window, only the layout is done. False when the
+    // window is or has been shown, or a preparation is already under way.
     Q_INVOKABLE bool prerender();
 
     // Corner radius of toolkit windows on a compositing desktop.
@@ -60,6 +64,8 @@ Q_SIGNALS:
     void enableSystemMoveChanged();
     void windowRadiusChanged();
     void fullScreenChanged();
+    // A preparation ended: complete when it ran to its end, not when abandoned.
+    void prerendered(bool complete);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,11 +78,17 @@ private:
     Qt::Edges edgesAt(const QPointF &pos) const;
     void updateCursor(Qt::Edges edges);
     void prepareShow();
+    void prerenderStep();
+    void endPrerender(bool complete, const char *how);
+
+    // One pass of a preparation: the scene laid out a slice at a time, then
+    // synchronised and rendered.
+    enum class PrerenderStep { Idle, Polish, Render };
 
     QPointer<QWindow> m_window;
     QPointer<QQuickItem> m_item;
     QPointer<YQuickWindowAttached> m_proxy;
-    QMetaObject::Connection m_proxyConnections[5];
+    QMetaObject::Connection m_proxyConnections[6];
     bool m_enabled = false;
     bool m_systemResize = true;
     bool m_systemMove = true;
@@ -84,4 +96,9 @@ private:
     bool m_pressed = false;
     bool m_cursorOverridden = false;
     QPointF m_pressPos;
+    bool m_everShown = false;
+    PrerenderStep m_prerenderStep = PrerenderStep::Idle;
+    int m_prerenderSteps = 0;
+    qint64 m_prerenderBusyNs = 0;
+    qint64 m_prerenderLongestNs = 0;
 };
