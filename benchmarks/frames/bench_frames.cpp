@@ -98,6 +98,10 @@ QMap<QString, double> residentBreakdown(qint64 pid)
     if (!f.open(QIODevice::ReadOnly))
         return groups;
     QString group;
+    // The mapping before, to tell a library's zero-initialised data and a thread's stack below its guard.
+    QString previousPath;
+    QByteArray previousPerms;
+    quint64 previousStart = 0, previousEnd = 0;
     for (const QByteArray &line : f.readAll().split('\n')) {
         if (line.isEmpty())
             continue;
@@ -106,6 +110,16 @@ QMap<QString, double> residentBreakdown(qint64 pid)
             // A mapping's header: address range, permissions, offset, device, inode, path.
             const QList<QByteArray> parts = line.simplified().split(' ');
             const QString path = parts.size() > 5 ? QString::fromUtf8(parts.mid(5).join(' ')) : QString();
+            const quint64 start = first.left(first.indexOf('-')).toULongLong(nullptr, 16);
+            const quint64 end = first.mid(first.indexOf('-') + 1).toULongLong(nullptr, 16);
+            const bool follows = start == previousEnd;
+            const bool afterLibrary = follows && previousPath.contains(QLatin1String(".so"));
+            const bool belowGuard = follows && previousPerms.startsWith("---") && previousPath.isEmpty()
+                && previousEnd - previousStart == 4096;
+            previousPath = path;
+            previousPerms = parts.value(1);
+            previousStart = start;
+            previousEnd = end;
             if (path.contains(QLatin1String("libQt6Qml")) || path.contains(QLatin1String("libQt6Quick")))
                 group = QStringLiteral("Qt QML and Quick libraries");
             else if (path.contains(QLatin1String("libQt6")))
@@ -125,8 +139,12 @@ QMap<QString, double> residentBreakdown(qint64 pid)
             else if (path == QLatin1String("[heap]"))
                 group = QStringLiteral("heap (main malloc arena)");
             // glibc aligns the heaps of its per-thread arenas to 64 MiB.
-            else if (path.isEmpty() && (first.left(first.indexOf('-')).toULongLong(nullptr, 16) & 0x3ffffff) == 0)
+            else if (path.isEmpty() && (start & 0x3ffffff) == 0)
                 group = QStringLiteral("malloc arenas of worker threads");
+            else if (path.isEmpty() && afterLibrary)
+                group = QStringLiteral("libraries' zero-initialised data (.bss)");
+            else if (path.isEmpty() && belowGuard)
+                group = QStringLiteral("thread stacks");
             else if (path.isEmpty())
                 group = QStringLiteral("other anonymous maps (large buffers, stacks)");
             else if (path.contains(QLatin1String("QtQml")))

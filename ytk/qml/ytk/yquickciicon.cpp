@@ -6,7 +6,10 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <QSvgRenderer>
 #include <QUrl>
 
@@ -20,9 +23,9 @@ constexpr int defaultSize = 16;
 }
 
 YQuickCiIcon::YQuickCiIcon(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(YQuickApplicationHelper::instance(), &YQuickApplicationHelper::themeTypeChanged, this,
             [this] {
                 if (!m_color.isValid() && m_symbolic) {
@@ -191,10 +194,11 @@ void YQuickCiIcon::reload()
     update();
 }
 
-void YQuickCiIcon::paint(QPainter *painter)
+// The icon at the window's pixel ratio, and where it goes in the item; null when there is nothing to draw.
+QImage YQuickCiIcon::render(QRectF *target) const
 {
     if (m_status != Ready || width() <= 0 || height() <= 0)
-        return;
+        return {};
 
     // Keep the aspect ratio and centre in the item.
     QSizeF content(width(), height());
@@ -206,39 +210,65 @@ void YQuickCiIcon::paint(QPainter *painter)
     if (natural.isEmpty())
         natural = content;
     const QSizeF drawn = natural.scaled(content, Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2),
-                        drawn);
+    *target = QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
 
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
     const QSize pixelSize = (drawn * dpr).toSize().expandedTo(QSize(1, 1));
 
     QImage layer(pixelSize, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    {
-        QPainter p(&layer);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        const QRectF r(QPointF(0, 0), QSizeF(pixelSize));
-        if (m_svg) {
-            m_svg->render(&p, r);
-        } else if (!m_icon.isNull()) {
-            const QIcon::Mode mode = m_mode == DisabledMode ? QIcon::Disabled
-                : m_mode == ActiveMode                      ? QIcon::Active
-                : m_mode == SelectedMode                    ? QIcon::Selected
-                                                            : QIcon::Normal;
-            const QPixmap pm = m_icon.pixmap(drawn.toSize(), dpr, mode);
-            p.drawPixmap(r, pm, QRectF(pm.rect()));
-        } else {
-            p.drawImage(r, m_image);
-        }
-        if (m_symbolic) {
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(r, color());
-        }
+    QPainter p(&layer);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF r(QPointF(0, 0), QSizeF(pixelSize));
+    if (m_svg) {
+        m_svg->render(&p, r);
+    } else if (!m_icon.isNull()) {
+        const QIcon::Mode mode = m_mode == DisabledMode ? QIcon::Disabled
+            : m_mode == ActiveMode                      ? QIcon::Active
+            : m_mode == SelectedMode                    ? QIcon::Selected
+                                                        : QIcon::Normal;
+        const QPixmap pm = m_icon.pixmap(drawn.toSize(), dpr, mode);
+        p.drawPixmap(r, pm, QRectF(pm.rect()));
+    } else {
+        p.drawImage(r, m_image);
     }
-    layer.setDevicePixelRatio(dpr);
-    painter->save();
-    if (m_mode == DisabledMode && (m_svg || !m_image.isNull() || m_symbolic))
-        painter->setOpacity(0.4);
-    painter->drawImage(target, layer);
-    painter->restore();
+    if (m_symbolic) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(r, color());
+    }
+    if (m_mode == DisabledMode && (m_svg || !m_image.isNull() || m_symbolic)) {
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.fillRect(r, QColor(0, 0, 0, 102));
+    }
+    p.end();
+    return layer;
+}
+
+QSGNode *YQuickCiIcon::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    QRectF target;
+    const QImage layer = render(&target);
+    if (layer.isNull() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    // An owning node may or may not delete the texture it replaces: the pointer tells.
+    const QPointer<QSGTexture> old = node->texture();
+    node->setTexture(window()->createTextureFromImage(layer, QQuickWindow::TextureHasAlphaChannel));
+    delete old.data();
+    node->setRect(target);
+    return node;
+}
+
+void YQuickCiIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }

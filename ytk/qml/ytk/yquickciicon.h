@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSize>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -14,8 +14,10 @@ class QSvgRenderer;
 // YCI icons are SVG documents drawn as a single-colour mask in `color` unless
 // their root element says ytk-color-mode="full"; theme icons named
 // "*-symbolic" are recoloured the same way. Painted as vectors at the
-// window's device pixel ratio, so they stay sharp.
-class YQuickCiIcon : public QQuickPaintedItem
+// window's device pixel ratio, so they stay sharp. The drawing goes straight
+// into the scene's texture and is not kept: a painted item would hold one
+// copy besides the texture, and the software renderer two.
+class YQuickCiIcon : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(YciIcon)
@@ -57,7 +59,6 @@ public:
     QString resolvedSource() const { return m_resolvedSource; }
     bool isSymbolic() const { return m_symbolic; }
 
-    void paint(QPainter *painter) override;
 
     // Resource path of the built-in icon of that name, empty when there is none.
     static QString builtInPath(const QString &name);
@@ -70,7 +71,12 @@ Q_SIGNALS:
     void modeChanged();
     void statusChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
+    QImage render(QRectF *target) const;
     void reload();
     bool loadName(const QString &name);
     void updateImplicitSize();

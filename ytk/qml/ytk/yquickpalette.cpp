@@ -3,16 +3,23 @@
 YQuickPalette::YQuickPalette(QObject *parent)
     : QObject(parent)
 {
-    for (auto &c : m_colors) {
-        c = new YQuickPaletteColor(this);
-        connect(c, &YQuickPaletteColor::changed, this, &YQuickPalette::changed);
+}
+
+YQuickPaletteColor *YQuickPalette::color(int index) const
+{
+    YQuickPaletteColor *&c = m_colors[index];
+    if (!c) {
+        auto *self = const_cast<YQuickPalette *>(this);
+        c = new YQuickPaletteColor(self);
+        connect(c, &YQuickPaletteColor::changed, self, &YQuickPalette::changed);
     }
+    return c;
 }
 
 QColor YQuickPalette::pick(int state, int family, bool dark) const
 {
     const YQuickPaletteColor *c = m_colors[state * 2 + (dark ? 1 : 0)];
-    return c->isValid() ? c->color(family) : QColor();
+    return c && c->isValid() ? c->color(family) : QColor();
 }
 
 QColor YQuickPalette::resolve(int family, int state, bool dark) const

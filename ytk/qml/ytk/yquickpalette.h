@@ -35,14 +35,14 @@ public:
 
     explicit YQuickPalette(QObject *parent = nullptr);
 
-    YQuickPaletteColor *normal() const { return m_colors[0]; }
-    YQuickPaletteColor *normalDark() const { return m_colors[1]; }
-    YQuickPaletteColor *hovered() const { return m_colors[2]; }
-    YQuickPaletteColor *hoveredDark() const { return m_colors[3]; }
-    YQuickPaletteColor *pressed() const { return m_colors[4]; }
-    YQuickPaletteColor *pressedDark() const { return m_colors[5]; }
-    YQuickPaletteColor *disabled() const { return m_colors[6]; }
-    YQuickPaletteColor *disabledDark() const { return m_colors[7]; }
+    YQuickPaletteColor *normal() const { return color(0); }
+    YQuickPaletteColor *normalDark() const { return color(1); }
+    YQuickPaletteColor *hovered() const { return color(2); }
+    YQuickPaletteColor *hoveredDark() const { return color(3); }
+    YQuickPaletteColor *pressed() const { return color(4); }
+    YQuickPaletteColor *pressedDark() const { return color(5); }
+    YQuickPaletteColor *disabled() const { return color(6); }
+    YQuickPaletteColor *disabledDark() const { return color(7); }
 
     // The colour for a state, family and theme. Pressed falls back to hovered
     // and any state to normal; the dark theme uses the dark colours when the
@@ -55,6 +55,9 @@ Q_SIGNALS:
 
 private:
     QColor pick(int state, int family, bool dark) const;
+    YQuickPaletteColor *color(int index) const;
 
-    YQuickPaletteColor *m_colors[8];
+    // Made when first named: a palette sets only a few of its states, and
+    // every button has several palettes.
+    mutable YQuickPaletteColor *m_colors[8] = {};
 };
