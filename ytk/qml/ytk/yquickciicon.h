@@ -59,7 +59,6 @@ public:
     QString resolvedSource() const { return m_resolvedSource; }
     bool isSymbolic() const { return m_symbolic; }
 
-
     // Resource path of the built-in icon of that name, empty when there is none.
     static QString builtInPath(const QString &name);
 

@@ -83,7 +83,11 @@ private:
 
     // One pass of a preparation: the scene laid out a slice at a time, then
     // synchronised and rendered.
-    enum class PrerenderStep { Idle, Polish, Render };
+    enum class PrerenderStep {
+        Idle,
+        Polish,
+        Render,
+    };
 
     QPointer<QWindow> m_window;
     QPointer<QQuickItem> m_item;
