@@ -20,6 +20,6 @@ cmake --build "$BUILD" -j "$JOBS"
 
 # The scene's tests (Qt Quick, the launcher binary, the X server drivers) stay
 # with the normal build: the software renderer and the QML engine are not ours.
-SCENE_TESTS='_ui$|scene|^tst_fullscreenframe$|^tst_ytkqml$|^tst_launcherprocess$|^tst_specialfilesprocess$|^tst_wm_'
+SCENE_TESTS='_ui$|scene|^tst_fullscreenframe$|^tst_ytkqml$|^tst_ytkeffects$|^tst_launcherprocess$|^tst_specialfilesprocess$|^tst_wm_'
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS" --timeout 900 -E "$SCENE_TESTS" -LE soak

@@ -35,7 +35,7 @@ void tst_EarlyCalls::answeredBeforeTheLoop()
     int queuedRuns = 0;
     QObject elsewhere;
     QMetaObject::invokeMethod(&elsewhere, [&] { ++queuedRuns; }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(qApp, [&] { ++queuedRuns; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++queuedRuns; }, Qt::QueuedConnection);
 
     controller.receiveCalls();
 
@@ -58,7 +58,7 @@ void tst_EarlyCalls::answeredBeforeTheLoop()
     QCOMPARE(queuedRuns, 0);
 
     // The Exit answered early ends the event loop once it runs.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(10000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(queuedRuns, 2);
 
