@@ -798,22 +798,26 @@ Control {
     // qmllint enable unqualified
 
     // One dot of a page indicator; index and pressed come from the indicator.
-    component IndicatorDot: Rectangle {
+    component IndicatorDot: Item {
+        id: dot
         property PageIndicator indicator
         property int dotIndex: -1
         property bool dotPressed: false
 
         implicitWidth: Style.pageIndicator.width
         implicitHeight: Style.pageIndicator.width
-        radius: width / 2
-        antialiasing: true
-        color: indicator && indicator.enabled ? "white" : "gray"
         opacity: indicator && dotIndex === indicator.currentIndex ? 1 : dotPressed ? 0.7 : 0.40
 
-        OutsideBoxBorder {
+        // the dot and the hairline just outside it in one rectangle: every
+        // rounded one costs the software renderer a picture of its own
+        Rectangle {
             anchors.fill: parent
-            radius: parent.radius
-            color: Qt.rgba(0, 0, 0, 0.2)
+            anchors.margins: -border.width
+            radius: width / 2
+            antialiasing: true
+            color: dot.indicator && dot.indicator.enabled ? "white" : "gray"
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.2)
         }
     }
 

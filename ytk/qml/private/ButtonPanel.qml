@@ -74,58 +74,83 @@ Item {
         normalDark { common: Qt.rgba(0, 0, 0, 0.45); crystal: Qt.rgba(0, 0, 0, 0.3) }
     }
 
+    // The software renderer keeps a picture for every rounded rectangle, drawn
+    // or not: each layer exists only while its state shows it, so a page of
+    // resting flat buttons keeps nothing here.
+    readonly property bool filled: {
+        const c1 = color1 ? ColorSelector.color1 : undefined
+        const c2 = color2 ? ColorSelector.color2 : undefined
+        return (!!c1 && c1.a > 0) || (!!c2 && c2.a > 0)
+    }
+
+    // the layers' components reach the panel by its id
+    // qmllint disable unqualified
+
     // soft shade under a raised panel
-    Rectangle {
-        visible: !panel.flat && panel.outsideBorderColor !== null
-                 && panel.ColorSelector.controlState !== YTK.PressedState
+    Loader {
+        active: !panel.flat && panel.outsideBorderColor !== null
+                && panel.ColorSelector.controlState !== YTK.PressedState
         width: parent.width
         height: parent.height
         y: 1
-        radius: panel.radius
-        antialiasing: true
-        color: panel.ColorSelector.dark ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(0, 0, 0, 0.07)
+        sourceComponent: Rectangle {
+            radius: panel.radius
+            antialiasing: true
+            color: panel.ColorSelector.dark ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(0, 0, 0, 0.07)
+        }
     }
-    Rectangle {
-        id: fill
+    Loader {
         anchors.fill: parent
-        radius: panel.radius
-        antialiasing: true
-        gradient: Gradient {
-            GradientStop { position: 0; color: panel.color1 ? panel.ColorSelector.color1 : "transparent" }
-            GradientStop { position: 1; color: panel.color2 ? panel.ColorSelector.color2 : "transparent" }
+        active: panel.filled
+        sourceComponent: Rectangle {
+            radius: panel.radius
+            antialiasing: true
+            gradient: Gradient {
+                GradientStop { position: 0; color: panel.color1 ? panel.ColorSelector.color1 : "transparent" }
+                GradientStop { position: 1; color: panel.color2 ? panel.ColorSelector.color2 : "transparent" }
+            }
         }
     }
     // checked and highlighted buttons take the accent colour
-    Rectangle {
+    Loader {
         anchors.fill: parent
-        radius: panel.radius
-        antialiasing: true
-        visible: panel.checked || panel.highlighted
-        color: {
-            const c = panel.button ? panel.button.palette.highlight : "#2d7ff9"
-            if (panel.highlighted && !panel.flat)
-                return panel.ColorSelector.controlState === YTK.PressedState ? Qt.darker(c, 1.15)
-                     : panel.ColorSelector.controlState === YTK.HoveredState ? Qt.lighter(c, 1.08) : c
-            return Qt.rgba(c.r, c.g, c.b, panel.ColorSelector.dark ? 0.3 : 0.16)
+        active: panel.checked || panel.highlighted
+        sourceComponent: Rectangle {
+            radius: panel.radius
+            antialiasing: true
+            color: {
+                const c = panel.button ? panel.button.palette.highlight : "#2d7ff9"
+                if (panel.highlighted && !panel.flat)
+                    return panel.ColorSelector.controlState === YTK.PressedState ? Qt.darker(c, 1.15)
+                         : panel.ColorSelector.controlState === YTK.HoveredState ? Qt.lighter(c, 1.08) : c
+                return Qt.rgba(c.r, c.g, c.b, panel.ColorSelector.dark ? 0.3 : 0.16)
+            }
         }
     }
-    InsideBoxBorder {
+    Loader {
         anchors.fill: parent
-        visible: panel.insideBorderColor !== null
-        radius: panel.radius
-        color: panel.insideBorderColor ? panel.ColorSelector.insideBorderColor : "transparent"
+        active: panel.insideBorderColor !== null
+        sourceComponent: InsideBoxBorder {
+            radius: panel.radius
+            color: panel.insideBorderColor ? panel.ColorSelector.insideBorderColor : "transparent"
+        }
     }
-    OutsideBoxBorder {
+    Loader {
         anchors.fill: parent
-        visible: panel.outsideBorderColor !== null
-        radius: panel.radius
-        color: panel.outsideBorderColor ? panel.ColorSelector.outsideBorderColor : "transparent"
+        active: panel.outsideBorderColor !== null
+        sourceComponent: OutsideBoxBorder {
+            radius: panel.radius
+            color: panel.outsideBorderColor ? panel.ColorSelector.outsideBorderColor : "transparent"
+        }
     }
-    FocusBoxBorder {
+    Loader {
         anchors.fill: parent
         anchors.margins: -2
-        radius: panel.radius + 2
-        visible: panel.showFocusFrame && !!panel.button && !!panel.button.visualFocus
-        color: panel.button ? panel.button.palette.highlight : "#2d7ff9"
+        active: panel.showFocusFrame && !!panel.button && !!panel.button.visualFocus
+        sourceComponent: FocusBoxBorder {
+            radius: panel.radius + 2
+            color: panel.button ? panel.button.palette.highlight : "#2d7ff9"
+        }
     }
+    // qmllint enable unqualified
 }
