@@ -184,6 +184,8 @@ private:
     bool waitForName(Run *run, double *ms = nullptr);
     bool waitIdle(Run *run, int quietMs = 300);
     bool call(Run *run, const QString &method, double *replyMs = nullptr);
+    // A call and the first frame painted after it, each in ms from sending it.
+    bool timedCall(Run *run, const QString &method, double *replyMs, double *paintedMs);
     void report(const char *what, double candidate, const char *baseline, double base, const char *unit);
 
     QTemporaryDir m_root;
@@ -342,6 +344,18 @@ bool bench_Frames::call(Run *run, const QString &method, double *replyMs)
     return QTest::qWaitFor([&] { return done; }, kTimeoutMs) && !watcher.isError();
 }
 
+bool bench_Frames::timedCall(Run *run, const QString &method, double *replyMs, double *paintedMs)
+{
+    const int seen = int(run->frames.size());
+    const double sent = run->now();
+    double replied = 0, painted = 0;
+    if (!call(run, method, &replied) || !run->waitForFrameAfter(seen, &painted))
+        return false;
+    *replyMs = replied - sent;
+    *paintedMs = painted - sent;
+    return true;
+}
+
 void bench_Frames::report(const char *what, double candidate, const char *baseline, double base, const char *unit)
 {
     qInfo("%-52s %9.1f %s   %-34s %9.1f %s   ratio %.2f", what, candidate, unit, baseline, base, unit,
@@ -406,12 +420,9 @@ void bench_Frames::firstToggleAgainstLater()
         QVERIFY(waitIdle(run, 1000));
         prepared << run->prerenders;
         for (int k = 0; k < 3; ++k) {
-            const int seen = int(run->frames.size());
-            const double sent = run->now();
-            QVERIFY(call(run, QStringLiteral("Toggle")));
-            double painted = 0;
-            QVERIFY(run->waitForFrameAfter(seen, &painted));
-            (k == 0 ? first : later) << painted - sent;
+            double replied = 0, painted = 0;
+            QVERIFY(timedCall(run, QStringLiteral("Toggle"), &replied, &painted));
+            (k == 0 ? first : later) << painted;
             QVERIFY(waitIdle(run));
             QVERIFY(call(run, QStringLiteral("Hide")));
             QVERIFY(waitIdle(run));
@@ -442,13 +453,10 @@ void bench_Frames::showRightAfterBusName()
             Run *run = i == 0 ? startLauncher(1000, frame, false) : startBaseline(1000, {QStringLiteral("--list")});
             double named = 0;
             QVERIFY(waitForName(run, &named));
-            const int seen = int(run->frames.size());
-            const double sent = run->now();
             double replied = 0, frameMs = 0;
-            QVERIFY(call(run, QStringLiteral("Show"), &replied));
-            QVERIFY(run->waitForFrameAfter(seen, &frameMs));
-            reply[i] << replied - sent;
-            painted[i] << frameMs - sent;
+            QVERIFY(timedCall(run, QStringLiteral("Show"), &replied, &frameMs));
+            reply[i] << replied;
+            painted[i] << frameMs;
             stop(run);
         }
     }
@@ -469,13 +477,10 @@ void bench_Frames::showDuringPreparation()
         QVERIFY(waitForName(run));
         QVERIFY(QTest::qWaitFor([run] { return run->inPrerender; }, kTimeoutMs));
         for (int k = 0; k < 2; ++k) {
-            const int seen = int(run->frames.size());
-            const double sent = run->now();
             double replied = 0, frameMs = 0;
-            QVERIFY(call(run, QStringLiteral("Show"), &replied));
-            QVERIFY(run->waitForFrameAfter(seen, &frameMs));
-            reply[k] << replied - sent;
-            painted[k] << frameMs - sent;
+            QVERIFY(timedCall(run, QStringLiteral("Show"), &replied, &frameMs));
+            reply[k] << replied;
+            painted[k] << frameMs;
             QVERIFY(waitIdle(run));
             QVERIFY(call(run, QStringLiteral("Hide")));
             QVERIFY(waitIdle(run));
