@@ -49,6 +49,8 @@ Item {
     }
 
     Button { id: button; text: "button" }
+    Component { id: toolButtonComponent; ToolButton { text: "tool" } }
+    Component { id: buttonComponent; Button { text: "push" } }
     Label { id: label; text: "label" }
 
     TestCase {
@@ -130,6 +132,21 @@ Item {
             const faded = fadedControl.ColorSelector.textColor
             compare(faded.r, 1)
             verify(faded.a > 0.2 && faded.a < 0.6, "alpha " + faded.a)
+        }
+
+        // A resting flat button draws no fill; hovered it does, and a raised
+        // button always does. Making either must not loop in its bindings.
+        function test_buttonPanelFill() {
+            failOnWarning(/Binding loop detected/)
+            const tool = createTemporaryObject(toolButtonComponent, root)
+            const push = createTemporaryObject(buttonComponent, root, { y: 60 })
+            verify(tool && push)
+            compare(tool.background.filled, false)
+            compare(push.background.filled, true)
+            mouseMove(tool, tool.width / 2, tool.height / 2)
+            tryCompare(tool.background, "filled", true)
+            mouseMove(root, root.width - 1, root.height - 1)
+            tryCompare(tool.background, "filled", false)
         }
 
         function test_switchingPalette() {

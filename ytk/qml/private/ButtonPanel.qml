@@ -76,11 +76,13 @@ Item {
 
     // The software renderer keeps a picture for every rounded rectangle, drawn
     // or not: each layer exists only while its state shows it, so a page of
-    // resting flat buttons keeps nothing here.
+    // resting flat buttons keeps nothing here. Only the resolved colours are
+    // read (invalid where there is no palette): reading the palette
+    // properties too made a binding loop while the button was being set up.
     readonly property bool filled: {
-        const c1 = color1 ? ColorSelector.color1 : undefined
-        const c2 = color2 ? ColorSelector.color2 : undefined
-        return (!!c1 && c1.a > 0) || (!!c2 && c2.a > 0)
+        const c1 = ColorSelector.color1
+        const c2 = ColorSelector.color2
+        return (c1.valid && c1.a > 0) || (c2.valid && c2.a > 0)
     }
 
     // the layers' components reach the panel by its id
