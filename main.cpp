@@ -3,11 +3,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QUrl>
+#include <QtConcurrent>
 #include <QtQml>
 
 #include <chrono>
@@ -119,6 +121,10 @@ int main(int argc, char *argv[])
     // The catalogue is read on a worker while the scene's types load below;
     // the apps model takes it when it is made.
     AppInfoMonitor::prefetchDesktopEntries();
+    // The system's font configuration takes a while to read, and the first
+    // frame's texts all wait for it: a worker reads it while the scene's types
+    // load. The font database serialises its users itself.
+    (void)QtConcurrent::run([] { QFontDatabase::families(); });
 
     // Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
