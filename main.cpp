@@ -120,11 +120,16 @@ int main(int argc, char *argv[])
 
     // The catalogue is read on a worker while the scene's types load below;
     // the apps model takes it when it is made.
-    AppInfoMonitor::prefetchDesktopEntries();
+    QFuture<QList<AppInfoRecord>> catalogue = AppInfoMonitor::prefetchDesktopEntries();
     // The system's font configuration takes a while to read, and the first
-    // frame's texts all wait for it: a worker reads it while the scene's types
-    // load. The font database serialises its users itself.
-    (void)QtConcurrent::run([] { QFontDatabase::families(); });
+    // frame's texts all wait for it: the catalogue's worker reads it next,
+    // while the scene's types load, and the fonts' data stays in that
+    // thread's heap. The font database serialises its users itself.
+    const auto readFonts = [] { QFontDatabase::families(); };
+    if (catalogue.isFinished())
+        (void)QtConcurrent::run(readFonts);
+    else
+        catalogue.then(QtFuture::Launch::Sync, [readFonts](const QList<AppInfoRecord> &) { readFonts(); });
 
     // Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
