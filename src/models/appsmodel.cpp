@@ -241,6 +241,9 @@ QList<AppItem *> AppsModel::createItems(const AppInfoMonitor::Entries &entries, 
     using E = AppInfoMonitor::Entries;
     QList<AppItem *> items;
     items.reserve(entries.size());
+    // Entries share a handful of category lists: each is split and voted on
+    // once, and its items hold one copy of it.
+    QHash<QString, std::pair<QStringList, AppItem::KYXCategories>> categoryLists;
     for (qsizetype entry = 0, n = entries.size(); entry < n; ++entry) {
         const QString id = entries.value(entry, E::Id);
         if (excluded.contains(id))
@@ -248,10 +251,16 @@ QList<AppItem *> AppsModel::createItems(const AppInfoMonitor::Entries &entries, 
         auto *item = new AppItem(id);
         item->setDisplayName(entries.value(entry, E::Name));
         item->setIconName(entries.value(entry, E::Icon));
-        // Empty parts kept: the vote ignores them and the list mirrors the entry.
-        const QStringList categories = entries.value(entry, E::Categories).split(QLatin1Char(';'));
-        item->setCategories(categories);
-        item->setCategory(CategoryUtils::categoryFromFreedesktopCategories(categories));
+        const QString categoryText = entries.value(entry, E::Categories);
+        auto categories = categoryLists.constFind(categoryText);
+        if (categories == categoryLists.constEnd()) {
+            // Empty parts kept: the vote ignores them and the list mirrors the entry.
+            const QStringList list = categoryText.split(QLatin1Char(';'));
+            categories = categoryLists.insert(categoryText,
+                                              {list, CategoryUtils::categoryFromFreedesktopCategories(list)});
+        }
+        item->setCategories(categories->first);
+        item->setCategory(categories->second);
         items.append(item);
     }
     return items;
