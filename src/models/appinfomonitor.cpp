@@ -88,7 +88,8 @@ AppInfoMonitor::Entries AppInfoMonitor::initialScan() const
     Prefetch &p = prefetch();
     if (!p.monitor)
         return readDesktopEntries();
-    Entries entries = p.entries.takeResult();
+    // A copy, not taken: a continuation of the read may still be reading it.
+    const Entries entries = p.entries.result();
     p.entries = {};
     g_object_unref(p.monitor);
     p.monitor = nullptr;
