@@ -8,11 +8,13 @@
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 #include <QtQml>
 
 #include <chrono>
+#include <malloc.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,8 @@ const QString kStyleName = QStringLiteral("Vireque");
 // the rest of the teardown, which joins the scene's image threads.
 constexpr int kWorkerGraceMs = 300;
 constexpr int kTeardownBudgetMs = 600;
+// How long the launcher stays hidden before the heap's free pages go back.
+constexpr int kHeapTrimDelayMs = 1000;
 
 // The toolkit's modules from the build tree while developing, else the installed ones.
 QString toolkitQmlDir()
@@ -181,6 +185,22 @@ int main(int argc, char *argv[])
     // A scene that failed to load leaves nothing to show; the engine has said why.
     if (engine.rootObjects().isEmpty())
         return -1;
+    // Start-up's threads leave free pages among what their heaps keep: once
+    // start-up is over, and each time the launcher has been hidden a while,
+    // they go back to the system.
+    QTimer heapTrim;
+    heapTrim.setSingleShot(true);
+    heapTrim.setInterval(kHeapTrimDelayMs);
+    QObject::connect(&heapTrim, &QTimer::timeout, [] { malloc_trim(0); });
+    QObject::connect(&controller, &LauncherController::visibleChanged, &heapTrim, [&heapTrim](bool visible) {
+        if (visible)
+            heapTrim.stop();
+        else
+            heapTrim.start();
+    });
+    if (!controller.visible())
+        heapTrim.start();
+
     const int status = app.exec();
 
     // Bus name and lock go first, so a new launcher can start at once.

@@ -16,7 +16,7 @@ const char OwnVendor[] = "tavrin";
 // A read of the database started ahead of the first scan.
 struct Prefetch
 {
-    QFuture<QList<AppInfoRecord>> records;
+    QFuture<AppInfoMonitor::Entries> entries;
     // GIO tells of a change only the monitors that exist when it happens: one
     // is held from the start of the read until the first scan takes it, so a
     // change made meanwhile still reaches the model's monitor.
@@ -72,95 +72,120 @@ AppInfoMonitor::~AppInfoMonitor()
     g_object_unref(monitor);
 }
 
-QFuture<QList<AppInfoRecord>> AppInfoMonitor::prefetchDesktopEntries()
+QFuture<AppInfoMonitor::Entries> AppInfoMonitor::prefetchDesktopEntries()
 {
     Prefetch &p = prefetch();
     if (!p.monitor) {
         p.monitor = g_app_info_monitor_get();
         // GIO's desktop-entry database may be read from any thread.
-        p.records = QtConcurrent::run(&AppInfoMonitor::readDesktopEntries);
+        p.entries = QtConcurrent::run(&AppInfoMonitor::readDesktopEntries);
     }
-    return p.records;
+    return p.entries;
 }
 
-QList<AppInfoRecord> AppInfoMonitor::initialScan() const
+AppInfoMonitor::Entries AppInfoMonitor::initialScan() const
 {
     Prefetch &p = prefetch();
     if (!p.monitor)
         return readDesktopEntries();
-    const QList<AppInfoRecord> records = p.records.result();
-    p.records = {};
+    // A copy, not taken: a continuation of the read may still be reading it.
+    const Entries entries = p.entries.result();
+    p.entries = {};
     g_object_unref(p.monitor);
     p.monitor = nullptr;
+    return entries;
+}
+
+void AppInfoMonitor::Entries::append(const char *text)
+{
+    if (text)
+        m_text.append(text);
+}
+
+QString AppInfoMonitor::Entries::value(qsizetype entry, Field field) const
+{
+    const qsizetype k = entry * FieldCount + field;
+    const int from = k == 0 ? 0 : m_ends.at(k - 1);
+    const int to = m_ends.at(k);
+    return to > from ? QString::fromUtf8(m_text.constData() + from, to - from) : QString();
+}
+
+QList<AppInfoRecord> AppInfoMonitor::Entries::records() const
+{
+    static const QString keys[FieldCount] = {
+        QStringLiteral("id"),         QStringLiteral("name"),     QStringLiteral("icon"),
+        QStringLiteral("categories"), QStringLiteral("keywords"), QStringLiteral("filepath"),
+    };
+    QList<AppInfoRecord> records;
+    records.reserve(size());
+    for (qsizetype entry = 0, n = size(); entry < n; ++entry) {
+        AppInfoRecord record;
+        record.reserve(FieldCount);
+        for (int f = 0; f < FieldCount; ++f)
+            record.insert(keys[f], value(entry, Field(f)));
+        records.append(record);
+    }
     return records;
 }
 
-QList<AppInfoRecord> AppInfoMonitor::scanDesktopEntries() const
+AppInfoMonitor::Entries AppInfoMonitor::readDesktopEntries()
 {
-    return readDesktopEntries();
-}
-
-QList<AppInfoRecord> AppInfoMonitor::readDesktopEntries()
-{
-    QList<AppInfoRecord> records;
+    Entries entries;
     GList *all = g_app_info_get_all();
-    records.reserve(int(g_list_length(all)));
+    const int count = int(g_list_length(all));
+    // Room for typical entries, so that the buffer is rarely moved while it grows.
+    entries.m_text.reserve(count * 192);
+    entries.m_ends.reserve(count * Entries::FieldCount);
+    const auto add = [&entries](const char *text) {
+        entries.append(text);
+        entries.endField();
+    };
 
     for (GList *l = all; l; l = l->next) {
         auto *appInfo = static_cast<GAppInfo *>(l->data);
         if (!g_app_info_should_show(appInfo))
             continue;
 
-        QString icon;
-        if (GIcon *gicon = g_app_info_get_icon(appInfo)) {
-            if (gchar *s = g_icon_to_string(gicon)) {
-                icon = QString::fromUtf8(s);
-                g_free(s);
-            }
-        }
-
-        QString name = fromGio(g_app_info_get_display_name(appInfo));
-        QString categories;
-        QString keywords;
-        QString filePath;
-
+        const char *name = g_app_info_get_display_name(appInfo);
+        const char *categories = nullptr;
+        const char *const *words = nullptr;
+        const char *filePath = nullptr;
         if (G_IS_DESKTOP_APP_INFO(appInfo)) {
             auto *desktopInfo = G_DESKTOP_APP_INFO(appInfo);
 
             // The desktop's own entries carry a technical Name; their GenericName is what users know.
             gchar *vendor = g_desktop_app_info_get_string(desktopInfo, VendorKey);
             if (vendor && qstrcmp(vendor, OwnVendor) == 0) {
-                const QString genericName = fromGio(g_desktop_app_info_get_generic_name(desktopInfo));
-                if (!genericName.isEmpty())
+                const char *genericName = g_desktop_app_info_get_generic_name(desktopInfo);
+                if (genericName && *genericName)
                     name = genericName;
             }
             g_free(vendor);
 
-            categories = fromGio(g_desktop_app_info_get_categories(desktopInfo));
-
-            if (const char *const *words = g_desktop_app_info_get_keywords(desktopInfo)) {
-                QStringList list;
-                for (const char *const *w = words; *w; ++w)
-                    list.append(QString::fromUtf8(*w));
-                keywords = list.join(QLatin1Char(';'));
-            }
-
-            filePath = fromGio(g_desktop_app_info_get_filename(desktopInfo));
+            categories = g_desktop_app_info_get_categories(desktopInfo);
+            words = g_desktop_app_info_get_keywords(desktopInfo);
+            filePath = g_desktop_app_info_get_filename(desktopInfo);
         }
 
-        AppInfoRecord record;
-        record.reserve(6);
-        record.insert(QStringLiteral("id"), fromGio(g_app_info_get_id(appInfo)));
-        record.insert(QStringLiteral("name"), name);
-        record.insert(QStringLiteral("icon"), icon);
-        record.insert(QStringLiteral("categories"), categories);
-        record.insert(QStringLiteral("keywords"), keywords);
-        record.insert(QStringLiteral("filepath"), filePath);
-        records.append(record);
+        add(g_app_info_get_id(appInfo));
+        add(name);
+        gchar *icon = nullptr;
+        if (GIcon *gicon = g_app_info_get_icon(appInfo))
+            icon = g_icon_to_string(gicon);
+        add(icon);
+        g_free(icon);
+        add(categories);
+        for (const char *const *w = words; w && *w; ++w) {
+            if (w != words)
+                entries.m_text.append(';');
+            entries.append(*w);
+        }
+        entries.endField();
+        add(filePath);
     }
 
     g_list_free_full(all, g_object_unref);
-    return records;
+    return entries;
 }
 
 QString AppInfoMonitor::desktopFilePath(const QString &desktopId)

@@ -93,14 +93,10 @@ QString cachedText(QHash<QString, QString> &cache, const QString &displayName, i
     return text;
 }
 
-void takeIn(QHash<QString, QString> &cache, QHash<QString, QString> &&read)
+// A text equal to the name shares the name's string.
+QString textOf(const QString &name, QStringView text)
 {
-    if (cache.isEmpty()) {
-        cache = std::move(read);
-        return;
-    }
-    for (auto it = read.cbegin(); it != read.cend(); ++it)
-        cache.insert(it.key(), it.value());
+    return text == name ? name : text.toString();
 }
 } // namespace
 
@@ -141,23 +137,28 @@ QString AppsModel::transliterationOf(const QString &displayName)
         else if (!letter)
             t.prepend(QLatin1Char('&'));
     }
-    return t;
+    // Names with nothing to transliterate keep one string for both.
+    return textOf(displayName, t);
 }
 
 QString AppsModel::initialsOf(const QString &displayName)
 {
     const QStringList letters = Ytk::Core::firstLetters(displayName);
-    return letters.size() == 1 ? letters.first() : letters.join(QLatin1Char(','));
+    return textOf(displayName, letters.size() == 1 ? letters.first() : letters.join(QLatin1Char(',')));
 }
 
 AppsModel::SearchTexts AppsModel::readSearchTexts(const QStringList &names)
 {
     SearchTexts texts;
-    texts.transliterations.reserve(names.size());
-    texts.initials.reserve(names.size());
+    texts.names = names;
+    // Grown once for typical names rather than step by step.
+    texts.text.reserve(names.size() * 32);
+    texts.ends.reserve(names.size() * 2);
     for (const QString &name : names) {
-        texts.transliterations.insert(name, transliterationOf(name));
-        texts.initials.insert(name, initialsOf(name));
+        texts.text.append(transliterationOf(name));
+        texts.ends.append(int(texts.text.size()));
+        texts.text.append(initialsOf(name));
+        texts.ends.append(int(texts.text.size()));
     }
     return texts;
 }
@@ -193,9 +194,22 @@ void AppsModel::takePreparedSearchTexts() const
     m_preparing = false;
     if (!future.isValid() || future.resultCount() == 0)
         return;
-    SearchTexts texts = future.takeResult();
-    takeIn(m_transliterations, std::move(texts.transliterations));
-    takeIn(m_initials, std::move(texts.initials));
+    const SearchTexts texts = future.takeResult();
+    const qsizetype count = texts.names.size();
+    if (texts.ends.size() != count * 2)
+        return;
+    m_transliterations.reserve(m_transliterations.size() + count);
+    m_initials.reserve(m_initials.size() + count);
+    const QStringView text(texts.text);
+    int from = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const QString &name = texts.names.at(k);
+        const int transliterationEnd = texts.ends.at(2 * k);
+        const int initialsEnd = texts.ends.at(2 * k + 1);
+        m_transliterations.insert(name, textOf(name, text.sliced(from, transliterationEnd - from)));
+        m_initials.insert(name, textOf(name, text.sliced(transliterationEnd, initialsEnd - transliterationEnd)));
+        from = initialsEnd;
+    }
 }
 
 void AppsModel::onSearchTextsPrepared()
@@ -219,24 +233,34 @@ AppItem *AppsModel::itemFromDesktopId(const QString &desktopId) const
 // in no model yet, so filling them emits nothing.
 QList<AppItem *> AppsModel::createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded)
 {
-    return createItems(monitor->scanDesktopEntries(), excluded);
+    return createItems(monitor->scanEntries(), excluded);
 }
 
-QList<AppItem *> AppsModel::createItems(const QList<AppInfoRecord> &records, const QStringList &excluded)
+QList<AppItem *> AppsModel::createItems(const AppInfoMonitor::Entries &entries, const QStringList &excluded)
 {
+    using E = AppInfoMonitor::Entries;
     QList<AppItem *> items;
-    items.reserve(records.size());
-    for (const AppInfoRecord &record : records) {
-        const QString id = record.value(QStringLiteral("id"));
+    items.reserve(entries.size());
+    // Entries share a handful of category lists: each is split and voted on
+    // once, and its items hold one copy of it.
+    QHash<QString, std::pair<QStringList, AppItem::KYXCategories>> categoryLists;
+    for (qsizetype entry = 0, n = entries.size(); entry < n; ++entry) {
+        const QString id = entries.value(entry, E::Id);
         if (excluded.contains(id))
             continue;
         auto *item = new AppItem(id);
-        item->setDisplayName(record.value(QStringLiteral("name")));
-        item->setIconName(record.value(QStringLiteral("icon")));
-        // Empty parts kept: the vote ignores them and the list mirrors the entry.
-        const QStringList categories = record.value(QStringLiteral("categories")).split(QLatin1Char(';'));
-        item->setCategories(categories);
-        item->setCategory(CategoryUtils::categoryFromFreedesktopCategories(categories));
+        item->setDisplayName(entries.value(entry, E::Name));
+        item->setIconName(entries.value(entry, E::Icon));
+        const QString categoryText = entries.value(entry, E::Categories);
+        auto categories = categoryLists.constFind(categoryText);
+        if (categories == categoryLists.constEnd()) {
+            // Empty parts kept: the vote ignores them and the list mirrors the entry.
+            const QStringList list = categoryText.split(QLatin1Char(';'));
+            categories = categoryLists.insert(categoryText,
+                                              {list, CategoryUtils::categoryFromFreedesktopCategories(list)});
+        }
+        item->setCategories(categories->first);
+        item->setCategory(categories->second);
         items.append(item);
     }
     return items;

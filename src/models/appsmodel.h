@@ -57,18 +57,21 @@ Q_SIGNALS:
     void searchTextsPrepared();
 
 private:
-    // Name -> text, made on the worker and handed over whole.
+    // The texts of names, made on the worker and handed over in one buffer:
+    // the strings kept are made on the GUI thread, so that they do not stay
+    // scattered through the worker's heap.
     struct SearchTexts
     {
-        QHash<QString, QString> transliterations;
-        QHash<QString, QString> initials;
+        QStringList names;
+        QString text;     // per name its transliteration, then its initials
+        QList<int> ends;  // where each of them ends in text
     };
     static SearchTexts readSearchTexts(const QStringList &names);
     void takePreparedSearchTexts() const;
     void onSearchTextsPrepared();
 
     static QList<AppItem *> createItemsFromScan(const AppInfoMonitor *monitor, const QStringList &excluded);
-    static QList<AppItem *> createItems(const QList<AppInfoRecord> &records, const QStringList &excluded);
+    static QList<AppItem *> createItems(const AppInfoMonitor::Entries &entries, const QStringList &excluded);
     void onMonitorChanged();
     void startScan();
     void onScanFinished();

@@ -194,6 +194,8 @@ const SearchFilterProxyModel::Texts &SearchFilterProxyModel::TextCache::texts(co
     const int rows = m_source->rowCount();
     if (m_rows.size() != rows) {
         m_rows.clear();
+        // Exactly the rows: grown in steps it would keep up to half as much again.
+        m_rows.reserve(rows);
         m_rows.resize(rows);
     }
     Texts &entry = m_rows[row];

@@ -72,7 +72,7 @@ void TestAppsModelPrefetch::changeDuringStartIsKept()
     QVERIFY(write(m_env->systemApps, "alpha.desktop", entry("Alpha")));
     ChangeWitness witness;
 
-    QFuture<QList<AppInfoRecord>> read = AppInfoMonitor::prefetchDesktopEntries();
+    QFuture<AppInfoMonitor::Entries> read = AppInfoMonitor::prefetchDesktopEntries();
     read.waitForFinished();
     QCOMPARE(read.result().size(), 1);
     QVERIFY(write(m_env->userApps, "late.desktop", entry("Late")));

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -65,10 +64,25 @@ QString ensurePrivateDirectory(const QString &path)
     return isPrivateDirectory(path) ? path : QString();
 }
 
+// Letters, digits, "_", "-" and "." but not at the start. Checked by hand:
+// a regular expression here would bring in its compiler at every start.
+bool isPlainName(const QString &key)
+{
+    if (key.isEmpty() || key.size() > 100)
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+            || c == '-' || (c == '.' && i > 0);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 QString fileStem(const QString &key)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
-    if (plain.match(key).hasMatch() && key.size() <= 100)
+    if (isPlainName(key))
         return key;
     return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
