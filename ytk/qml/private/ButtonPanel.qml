@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import org.tavrin.ytk
 import org.tavrin.ytk.style
+// the module itself, for its singleton
+import org.tavrin.ytk.private as P
 
 // The panel behind a push or tool button. A flat button (tool buttons) is
 // clear until hovered; a push button is a raised panel. Palettes may be
@@ -15,10 +17,10 @@ Item {
     readonly property bool flat: !!button && !!button.flat
     readonly property bool checked: !!button && !!button.checkable && !!button.checked
     readonly property bool highlighted: !!button && !!button.highlighted
-    property Palette color1: flat ? flatColor : raisedTop
-    property Palette color2: flat ? flatColor : raisedBottom
-    property Palette insideBorderColor: flat ? null : raisedInside
-    property Palette outsideBorderColor: flat ? null : raisedOutside
+    property Palette color1: flat ? P.ButtonPalettes.flat : P.ButtonPalettes.raisedTop
+    property Palette color2: flat ? P.ButtonPalettes.flat : P.ButtonPalettes.raisedBottom
+    property Palette insideBorderColor: flat ? null : P.ButtonPalettes.raisedInside
+    property Palette outsideBorderColor: flat ? null : P.ButtonPalettes.raisedOutside
     property bool showFocusFrame: true
 
     ColorSelector.controlState: {
@@ -33,46 +35,6 @@ Item {
 
     implicitWidth: flat ? Style.toolButton.width : Style.button.width
     implicitHeight: flat ? Style.toolButton.height : Style.button.height
-
-    Palette {
-        id: flatColor
-        normal { common: "transparent"; crystal: "transparent" }
-        hovered { common: Qt.rgba(0, 0, 0, 0.07); crystal: Qt.rgba(0, 0, 0, 0.08) }
-        hoveredDark { common: Qt.rgba(1, 1, 1, 0.09); crystal: Qt.rgba(1, 1, 1, 0.15) }
-        pressed { common: Qt.rgba(0, 0, 0, 0.13); crystal: Qt.rgba(0, 0, 0, 0.14) }
-        pressedDark { common: Qt.rgba(1, 1, 1, 0.15); crystal: Qt.rgba(1, 1, 1, 0.22) }
-        disabled { common: "transparent"; crystal: "transparent" }
-    }
-    Palette {
-        id: raisedTop
-        normal { common: "#f8f9fa"; crystal: Qt.rgba(0, 0, 0, 0.05) }
-        normalDark { common: "#484b51"; crystal: Qt.rgba(1, 1, 1, 0.12) }
-        hovered { common: "#ffffff"; crystal: Qt.rgba(0, 0, 0, 0.08) }
-        hoveredDark { common: "#52555c"; crystal: Qt.rgba(1, 1, 1, 0.17) }
-        pressed { common: "#d9dce1"; crystal: Qt.rgba(0, 0, 0, 0.14) }
-        pressedDark { common: "#313338"; crystal: Qt.rgba(1, 1, 1, 0.08) }
-    }
-    Palette {
-        id: raisedBottom
-        normal { common: "#eceef1"; crystal: Qt.rgba(0, 0, 0, 0.05) }
-        normalDark { common: "#3d4045"; crystal: Qt.rgba(1, 1, 1, 0.12) }
-        hovered { common: "#f3f4f6"; crystal: Qt.rgba(0, 0, 0, 0.08) }
-        hoveredDark { common: "#46494f"; crystal: Qt.rgba(1, 1, 1, 0.17) }
-        pressed { common: "#d5d8dd"; crystal: Qt.rgba(0, 0, 0, 0.14) }
-        pressedDark { common: "#2e3034"; crystal: Qt.rgba(1, 1, 1, 0.08) }
-    }
-    Palette {
-        id: raisedInside
-        normal { common: Qt.rgba(1, 1, 1, 0.9); crystal: Qt.rgba(1, 1, 1, 0.15) }
-        normalDark { common: Qt.rgba(1, 1, 1, 0.07); crystal: Qt.rgba(1, 1, 1, 0.05) }
-        pressed { common: Qt.rgba(0, 0, 0, 0.04) }
-        pressedDark { common: Qt.rgba(0, 0, 0, 0.1) }
-    }
-    Palette {
-        id: raisedOutside
-        normal { common: Qt.rgba(0, 0, 0, 0.12); crystal: Qt.rgba(0, 0, 0, 0.08) }
-        normalDark { common: Qt.rgba(0, 0, 0, 0.45); crystal: Qt.rgba(0, 0, 0, 0.3) }
-    }
 
     // The software renderer keeps a picture for every rounded rectangle, drawn
     // or not: each layer exists only while its state shows it, so a page of
