@@ -179,11 +179,12 @@ Item {
         }
 
         function init() {
+            failOnWarning(/Binding loop detected/)
             LauncherController.visible = true
             DebugHelper.avoidHideWindow = false
             frame.searchEdit.text = ""
-            frame.folderPopup.close()
-            tryCompare(frame.folderPopup, "visible", false)
+            frame.closeFolder()
+            tryVerify(() => !frame.folderOpen, 1000, "no folder open")
             showPage(0)
             frame.forceActiveFocus()
             launched = []
@@ -444,6 +445,37 @@ Item {
             verify(pageIds(0, 0).indexOf(apps[0].id) >= 0 || pageIds(0, 1).indexOf(apps[0].id) >= 0)
         }
 
+        // Made with the first folder opened, which still fades in and takes the keyboard.
+        function test_folderPopupMadeOnFirstOpen() {
+            const other = createTemporaryObject(frameComponent, root)
+            tryCompare(other, "status", Loader.Ready)
+            const fresh = other.item
+            compare(fresh.folderPopup, null)
+            verify(!fresh.folderOpen)
+            // what works on the folder does nothing without one
+            fresh.closeFolder()
+            verify(!fresh.flipFolderPageByKey({ key: Qt.Key_PageDown, modifiers: 0 }))
+            LauncherController.visible = false
+            LauncherController.visible = true
+            compare(fresh.folderPopup, null)
+
+            fresh.openFolder("internal/folders/1", "Tools")
+            const popup = fresh.folderPopup
+            verify(popup)
+            verify(popup.opacity < 1, "fading in")
+            tryCompare(popup, "opened", true)
+            compare(popup.opacity, 1)
+            verify(fresh.folderOpen)
+            tryVerify(() => findChild(popup.contentItem, "folderPages").activeFocus, 1000, "the folder has the keyboard")
+            compare(findChild(popup.contentItem, "folderNameEdit").text, "Tools")
+            popup.close()
+            tryVerify(() => !fresh.folderOpen)
+            // kept for the next one
+            fresh.openFolder("internal/folders/1", "Tools")
+            compare(fresh.folderPopup, popup)
+            tryCompare(popup, "opened", true)
+        }
+
         function getCategoryNameForTest(category) {
             const names = ["Internet", "Chat", "Music", "Video", "Graphics", "Game", "Office", "Reading",
                            "Development", "System"]
@@ -487,8 +519,7 @@ Item {
             const apps = applicationsOnFirstPage(2)
             showPage(2)
             frame.searchEdit.text = "o"
-            frame.folderPopup.currentFolderId = 1
-            frame.folderPopup.open()
+            frame.openFolder("internal/folders/1", "Tools")
             tryCompare(frame.folderPopup, "opened", true)
 
             LauncherController.visible = false
