@@ -760,17 +760,21 @@ Control {
             drop.accept()
         }
 
-        // a drop makes or joins a folder
-        Rectangle {
-            objectName: "dropHighlight"
+        // A drop makes or joins a folder. The feedback exists only while it
+        // shows: the software renderer keeps a picture of every rounded
+        // rectangle, shown or not, and a page has 28 cells.
+        Loader {
             anchors.fill: parent
             anchors.margins: 5
-            radius: 18
-            visible: cell.dropFeedback === FullscreenDropHelper.MakesFolder
-                     || cell.dropFeedback === FullscreenDropHelper.JoinsFolder
-            color: Qt.rgba(1, 1, 1, 0.18)
-            border.width: 2
-            border.color: Qt.rgba(1, 1, 1, 0.6)
+            active: cell.dropFeedback === FullscreenDropHelper.MakesFolder
+                    || cell.dropFeedback === FullscreenDropHelper.JoinsFolder
+            sourceComponent: Rectangle {
+                objectName: "dropHighlight"
+                radius: 18
+                color: Qt.rgba(1, 1, 1, 0.18)
+                border.width: 2
+                border.color: Qt.rgba(1, 1, 1, 0.6)
+            }
         }
 
         IconItemDelegate {
@@ -795,18 +799,20 @@ Control {
         }
 
         // a drop lands at this side of the item
-        Rectangle {
-            objectName: "insertionMarker"
+        Loader {
             readonly property bool after: cell.dropFeedback === FullscreenDropHelper.InsertsAfter
-            visible: after || cell.dropFeedback === FullscreenDropHelper.InsertsBefore
+            active: after || cell.dropFeedback === FullscreenDropHelper.InsertsBefore
             width: 4
             height: cell.height * 0.6
-            radius: 2
             x: after ? cell.width - width - 1 : 1
             anchors.verticalCenter: parent.verticalCenter
-            color: "white"
-            border.width: 1
-            border.color: Qt.rgba(0, 0, 0, 0.25)
+            sourceComponent: Rectangle {
+                objectName: "insertionMarker"
+                radius: 2
+                color: "white"
+                border.width: 1
+                border.color: Qt.rgba(0, 0, 0, 0.25)
+            }
         }
     }
 

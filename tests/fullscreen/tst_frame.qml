@@ -134,6 +134,12 @@ Item {
             return ids.every((id, i) => grid.gridView.itemAtIndex(i).model.desktopId === id)
         }
 
+        // the item of that name exists and is visible
+        function shows(parentItem, name) {
+            const item = findChild(parentItem, name)
+            return item !== null && item.visible
+        }
+
         function currentGrid() {
             return findChild(frame.pages.currentItem, "pageGrid")
         }
@@ -583,20 +589,22 @@ Item {
             }
             const dragged = data.target === "folder" ? applicationsOnFirstPage(1)[0] : apps[1]
             const target = cellAt(grid, targetIndex)
-            const highlight = findChild(target, "dropHighlight")
-            const marker = findChild(target, "insertionMarker")
+            // the feedback exists only while it shows
+            const highlightShown = () => shows(target, "dropHighlight")
+            const markerShown = () => shows(target, "insertionMarker")
             // the previous row's drag may still be ending
-            tryVerify(() => !highlight.visible && !marker.visible, 1000, "no feedback before the drag")
+            tryVerify(() => !highlightShown() && !markerShown(), 1000, "no feedback before the drag")
 
             startDrag(dragged.id, cellAt(grid, dragged.index), target.width / 2, target.height / 2)
             // the scene delivers a moved drag on its next round
             moveDrag(target, target.width * data.at, target.height / 2)
             tryVerify(() => target.containsDrag, 1000, "the drag over the target")
-            compare(highlight.visible, data.highlight)
-            compare(marker.visible, data.marker !== "")
+            compare(highlightShown(), data.highlight)
+            compare(markerShown(), data.marker !== "")
             if (data.marker !== "") {
+                const marker = findChild(target, "insertionMarker")
                 // at the side the item will land on, inside the cell
-                const middle = marker.x + marker.width / 2
+                const middle = marker.mapToItem(target, marker.width / 2, 0).x
                 verify(data.marker === "after" ? middle > target.width * 0.9 : middle < target.width * 0.1, middle)
                 verify(marker.height > target.height / 2)
             }
@@ -605,20 +613,19 @@ Item {
                 if (i === targetIndex)
                     continue
                 const other = cellAt(grid, i)
-                verify(!findChild(other, "dropHighlight").visible && !findChild(other, "insertionMarker").visible,
-                       "cell " + i)
+                verify(!shows(other, "dropHighlight") && !shows(other, "insertionMarker"), "cell " + i)
             }
             // moving on to empty space takes it away, coming back brings it back
             const strip = emptyStripPoint()
             moveDrag(frame.edgeDropArea, strip.x, strip.y)
             tryVerify(() => !target.containsDrag, 1000, "the drag off the target")
-            verify(!highlight.visible && !marker.visible)
+            verify(!highlightShown() && !markerShown())
             moveDrag(target, target.width * data.at, target.height / 2)
             tryVerify(() => target.containsDrag, 1000, "the drag back over the target")
-            compare(highlight.visible || marker.visible, data.highlight || data.marker !== "")
+            compare(highlightShown() || markerShown(), data.highlight || data.marker !== "")
             // and the drop ends it
             drop()
-            verify(!highlight.visible && !marker.visible)
+            verify(!highlightShown() && !markerShown())
             compare(frame.dropHelper.hoverTargetId, "")
         }
 
