@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import org.tavrin.ytk
 import org.tavrin.ytk.private as P
 import "categories.js" as Categories
@@ -164,11 +165,20 @@ Control {
             }
         }
 
-        background: P.ButtonPanel {
-            button: button
-            outsideBorderColor: null
-            radius: root.isWindowedMode ? 8 : 18
+        // Made while the button is hovered, pressed or focused: at rest the
+        // flat panel draws nothing, yet costs a page of cells as much as its
+        // icons. Qt 6.4's lint sees no ids from inside the component.
+        // qmllint disable unqualified
+        background: Loader {
+            active: button.hovered || button.down || button.visualFocus
+            sourceComponent: P.ButtonPanel {
+                // the panel's own property would hide the button's id
+                button: root.contentItem as T.Button
+                outsideBorderColor: null
+                radius: root.isWindowedMode ? 8 : 18
+            }
         }
+        // qmllint enable unqualified
     }
 
     Text {

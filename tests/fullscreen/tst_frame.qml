@@ -642,6 +642,19 @@ Item {
             compare(menus[0].hideFavorite, true)
         }
 
+        // A cell's panel exists while it shows something: hovered, not at rest.
+        function test_cellPanelWhileHovered() {
+            const apps = applicationsOnFirstPage(1)
+            const cell = cellAt(currentGrid(), apps[0].index)
+            const panel = cell.item.contentItem.background
+            mouseMove(frame, 5, frame.height - 5)
+            tryVerify(() => panel.item === null, 1000, "nothing at rest")
+            mouseMove(cell.item, cell.width / 2, cell.height / 2)
+            tryVerify(() => panel.item !== null && panel.item.filled, 1000, "filled while hovered")
+            mouseMove(frame, 5, frame.height - 5)
+            tryVerify(() => panel.item === null, 1000, "gone again")
+        }
+
         function test_hiding_data() {
             return [
                 { tag: "click on empty space", avoid: false, escape: false, visible: false },
