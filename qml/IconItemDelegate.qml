@@ -181,18 +181,27 @@ Control {
         // qmllint enable unqualified
     }
 
-    Text {
+    // The whole caption on two lines, to tell whether they hold it: made
+    // only for a caption wider than one line, which most are not.
+    // qmllint disable unqualified
+    Loader {
         id: fullCaption
+        readonly property bool truncated: item !== null && (item as Text).truncated
+        active: middleElided.advanceWidth > captionLabel.width - captionLabel.leftPadding
+                - captionLabel.rightPadding - 1
         visible: false
-        width: captionLabel.width
-        leftPadding: 2
-        rightPadding: 2
-        text: root.caption
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        font: captionLabel.font
+        sourceComponent: Text {
+            width: captionLabel.width
+            leftPadding: captionLabel.leftPadding
+            rightPadding: captionLabel.rightPadding
+            text: root.caption
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            font: captionLabel.font
+        }
     }
+    // qmllint enable unqualified
 
     FontMetrics {
         id: captionMetrics
