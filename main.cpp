@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
 
     // The catalogue is read on a worker while the scene's types load below;
     // the apps model takes it when it is made.
-    QFuture<QList<AppInfoRecord>> catalogue = AppInfoMonitor::prefetchDesktopEntries();
+    QFuture<AppInfoMonitor::Entries> catalogue = AppInfoMonitor::prefetchDesktopEntries();
     // The system's font configuration takes a while to read, and the first
     // frame's texts all wait for it: the catalogue's worker reads it next,
     // while the scene's types load, and the fonts' data stays in that
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     if (catalogue.isFinished())
         (void)QtConcurrent::run(readFonts);
     else
-        catalogue.then(QtFuture::Launch::Sync, [readFonts](const QList<AppInfoRecord> &) { readFonts(); });
+        catalogue.then(QtFuture::Launch::Sync, [readFonts](const AppInfoMonitor::Entries &) { readFonts(); });
 
     // Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();

@@ -30,7 +30,9 @@ Control {
     readonly property alias pageIndicator: pageIndicator
     readonly property alias searchEdit: searchEdit
     readonly property alias searchResults: searchResults
-    readonly property alias folderPopup: folderPopup
+    // made with the first folder opened: most sessions open none
+    readonly property Popup folderPopup: folderPopupLoader.item as Popup
+    readonly property bool folderOpen: folderPopup !== null && folderPopup.visible
     readonly property alias dropHelper: dropHelper
     readonly property alias edgeDropArea: edgeDropArea
 
@@ -63,10 +65,12 @@ Control {
 
     function openFolder(folderId, display) {
         const number = parseInt(String(folderId).substring(folderIdPrefix.length), 10)
-        folderPopup.currentFolderId = isNaN(number) ? -1 : number
-        folderPopup.folderName = Categories.caption(display)
-        folderPopup.open()
-        dropHelper.logFolderOpened(folderPopup.currentFolderId)
+        folderPopupLoader.active = true
+        const popup = folderPopup
+        popup.currentFolderId = isNaN(number) ? -1 : number
+        popup.folderName = Categories.caption(display)
+        popup.open()
+        dropHelper.logFolderOpened(popup.currentFolderId)
     }
 
     function flipPage(direction) {
@@ -111,8 +115,14 @@ Control {
     }
 
     // the same keys inside the open folder, over its pages
+    function closeFolder() {
+        if (folderPopup)
+            folderPopup.close()
+    }
+
     function flipFolderPageByKey(event) {
-        const content = folderPopup.contentLoader.item
+        const loader = folderPopup ? folderPopup.contentItem as Loader : null
+        const content = loader ? loader.item : null
         if (!content)
             return false
         const ctrl = event.modifiers & Qt.ControlModifier
@@ -234,8 +244,7 @@ Control {
                 return
             }
             searchEdit.text = ""
-            if (folderPopup.visible)
-                folderPopup.close()
+            baseLayer.closeFolder()
             baseLayer.forceActiveFocus()
             pages.setCurrentIndex(0)
             // the keyboard starts on the first cell again, like the pages
@@ -258,7 +267,7 @@ Control {
         }
         Rectangle {
             anchors.fill: parent
-            color: Qt.rgba(0, 0, 0, folderPopup.visible ? 0.6 : 0.5)
+            color: Qt.rgba(0, 0, 0, baseLayer.folderOpen ? 0.6 : 0.5)
         }
         MouseArea {
             anchors.fill: parent
@@ -337,7 +346,7 @@ Control {
                 keys: [baseLayer.dndMimeType]
 
                 onEntered: function (drag) {
-                    folderPopup.close()
+                    baseLayer.closeFolder()
                     dropHelper.dragMoved(drag.x, width, searchResults.gridViewWidth)
                 }
                 onPositionChanged: function (drag) {
@@ -400,7 +409,7 @@ Control {
                                 activeGridViewFocusOnTab: pageLoader.SwipeView.isCurrentItem
                                 accessibleName: qsTranslate("WindowedFrame", "Page %1 of %2")
                                                 .arg(pageLoader.index + 1).arg(pages.count)
-                                opacity: folderPopup.visible ? 0.4 : 1
+                                opacity: baseLayer.folderOpen ? 0.4 : 1
                                 model: pageModel
                                 itemMove: Transition {
                                     NumberAnimation { properties: "x,y"; duration: 250 }
@@ -513,192 +522,198 @@ Control {
         }
     }
 
-    Popup {
-        id: folderPopup
-        objectName: "folderPopup"
-        property int currentFolderId: -1
-        property string folderName
-        readonly property Loader contentLoader: contentItem as Loader
-
-        modal: true
-        focus: true
-        anchors.centerIn: parent
-        width: 4 * searchResults.cellSize + 20
-        height: 3 * searchResults.cellSize + 130
-        // the frame darkens itself while a folder is open
-        Overlay.modal: Item {}
-        onClosed: currentFolderId = -1
-
-        background: FolderBackdrop {}
-
-        contentItem: Loader {
-            active: folderPopup.currentFolderId !== -1
-            focus: true
-            sourceComponent: folderContent
-        }
-    }
-
+    // The open folder, made on the first one opened and kept from then on
     // qmllint disable unqualified
-    Component {
-        id: folderContent
+    Loader {
+        id: folderPopupLoader
+        anchors.fill: parent
+        active: false
 
-        FocusScope {
-            id: folderScope
-            readonly property int folderId: folderPopup.currentFolderId
-            readonly property alias pages: folderPages
-            // the loader hands the keyboard on to the folder's items
+        sourceComponent: Popup {
+            id: folderPopup
+            objectName: "folderPopup"
+            property int currentFolderId: -1
+            property string folderName
+
+            modal: true
             focus: true
-            Accessible.role: Accessible.Dialog
-            Accessible.name: folderPopup.folderName
+            anchors.centerIn: parent
+            width: 4 * searchResults.cellSize + 20
+            height: 3 * searchResults.cellSize + 130
+            // the frame darkens itself while a folder is open
+            Overlay.modal: Item {}
+            onClosed: currentFolderId = -1
 
-            // F2 renames the folder
-            Keys.onPressed: function (event) {
-                if (event.key === Qt.Key_F2) {
-                    folderNameEdit.forceActiveFocus()
-                    folderNameEdit.selectAll()
-                    event.accepted = true
-                } else if (baseLayer.flipFolderPageByKey(event)) {
-                    event.accepted = true
-                }
-            }
-            // read once: the popup closes before the folder's pages could change
-            readonly property int folderPageCount: MultipageProxyModel.pageCount(folderId)
+            background: FolderBackdrop {}
 
-            // a drop inside the popup never reaches the page below
-            DropArea {
-                anchors.fill: parent
-                keys: [baseLayer.dndMimeType]
-                onDropped: function (drop) {
-                    baseLayer.dropOnPage(baseLayer.draggedId(drop), baseLayer.folderIdPrefix + folderScope.folderId,
-                                         folderPages.currentIndex)
-                    drop.accept()
-                }
+            contentItem: Loader {
+                active: folderPopup.currentFolderId !== -1
+                focus: true
+                sourceComponent: folderContent
             }
 
-            ColumnLayout {
-                anchors.fill: parent
-                spacing: 5
+            Component {
+                id: folderContent
 
-                Item {
-                    Layout.preferredHeight: 5
-                }
-
-                TextInput {
-                    id: folderNameEdit
-                    objectName: "folderNameEdit"
-                    Layout.fillWidth: true
-                    text: folderPopup.folderName
-                    font: YTK.fontManager.t3
-                    horizontalAlignment: TextInput.AlignHCenter
-                    color: systemPalette.text
-                    selectByMouse: true
-                    clip: true
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: qsTranslate("WindowedFrame", "Folder name")
-                    // room for the frame inside the clip
-                    topPadding: 5
-                    bottomPadding: 5
-                    onEditingFinished: {
-                        folderPopup.folderName = text
-                        MultipageProxyModel.updateFolderName(folderScope.folderId, text)
-                    }
-                    // Return keeps the name and hands the keyboard back to the items
-                    onAccepted: folderPages.forceActiveFocus()
-
-                    // on the field's frame: the input clips anything outside it
-                    FocusBoxBorder {
-                        anchors.fill: folderNameFrame
-                        radius: folderNameFrame.radius
-                        color: folderNameEdit.palette.highlight
-                        visible: folderNameEdit.activeFocus
-                    }
-
-                    SystemPalette {
-                        id: systemPalette
-                    }
-
-                    HoverHandler {
-                        id: folderNameHover
-                        cursorShape: Qt.IBeamCursor
-                    }
-
-                    // a field, not a label: framed while hovered or edited
-                    Rectangle {
-                        id: folderNameFrame
-                        objectName: "folderNameFrame"
-                        z: -1
-                        anchors.centerIn: parent
-                        width: Math.min(parent.width, Math.max(parent.contentWidth, 80) + 28)
-                        height: parent.height
-                        radius: 8
-                        visible: folderNameHover.hovered || folderNameEdit.activeFocus
-                        color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.12 : 0.06)
-                        border.width: 1
-                        border.color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.5 : 0.25)
-                    }
-                }
-
-                SwipeView {
-                    id: folderPages
-                    objectName: "folderPages"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    clip: true
+                FocusScope {
+                    id: folderScope
+                    readonly property int folderId: folderPopup.currentFolderId
+                    readonly property alias pages: folderPages
+                    // the loader hands the keyboard on to the folder's items
                     focus: true
+                    Accessible.role: Accessible.Dialog
+                    Accessible.name: folderPopup.folderName
 
-                    Repeater {
-                        model: folderScope.folderPageCount
+                    // F2 renames the folder
+                    Keys.onPressed: function (event) {
+                        if (event.key === Qt.Key_F2) {
+                            folderNameEdit.forceActiveFocus()
+                            folderNameEdit.selectAll()
+                            event.accepted = true
+                        } else if (baseLayer.flipFolderPageByKey(event)) {
+                            event.accepted = true
+                        }
+                    }
+                    // read once: the popup closes before the folder's pages could change
+                    readonly property int folderPageCount: MultipageProxyModel.pageCount(folderId)
 
-                        Loader {
-                            id: folderPageLoader
-                            objectName: "Folder GridView Loader"
-                            required property int index
-                            active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
+                    // a drop inside the popup never reaches the page below
+                    DropArea {
+                        anchors.fill: parent
+                        keys: [baseLayer.dndMimeType]
+                        onDropped: function (drop) {
+                            baseLayer.dropOnPage(baseLayer.draggedId(drop), baseLayer.folderIdPrefix + folderScope.folderId,
+                                                 folderPages.currentIndex)
+                            drop.accept()
+                        }
+                    }
 
-                            sourceComponent: GridViewContainer {
-                                id: folderGrid
-                                objectName: "folderGrid"
-                                rows: 3
-                                columns: 4
-                                padding: 10
-                                interactive: false
-                                focus: true
-                                accessibleName: folderPopup.folderName
-                                model: MultipageSortFilterProxyModel {
-                                    sourceModel: MultipageProxyModel
-                                    folderId: folderScope.folderId
-                                    pageId: folderPageLoader.index
-                                }
-                                itemMove: Transition {
-                                    NumberAnimation { properties: "x,y"; duration: 250 }
-                                }
-                                delegate: ItemCell {
-                                    width: folderGrid.cellSize
-                                    height: folderGrid.cellSize
-                                    topLevel: false
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: 5
+
+                        Item {
+                            Layout.preferredHeight: 5
+                        }
+
+                        TextInput {
+                            id: folderNameEdit
+                            objectName: "folderNameEdit"
+                            Layout.fillWidth: true
+                            text: folderPopup.folderName
+                            font: YTK.fontManager.t3
+                            horizontalAlignment: TextInput.AlignHCenter
+                            color: systemPalette.text
+                            selectByMouse: true
+                            clip: true
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: qsTranslate("WindowedFrame", "Folder name")
+                            // room for the frame inside the clip
+                            topPadding: 5
+                            bottomPadding: 5
+                            onEditingFinished: {
+                                folderPopup.folderName = text
+                                MultipageProxyModel.updateFolderName(folderScope.folderId, text)
+                            }
+                            // Return keeps the name and hands the keyboard back to the items
+                            onAccepted: folderPages.forceActiveFocus()
+
+                            // on the field's frame: the input clips anything outside it
+                            FocusBoxBorder {
+                                anchors.fill: folderNameFrame
+                                radius: folderNameFrame.radius
+                                color: folderNameEdit.palette.highlight
+                                visible: folderNameEdit.activeFocus
+                            }
+
+                            SystemPalette {
+                                id: systemPalette
+                            }
+
+                            HoverHandler {
+                                id: folderNameHover
+                                cursorShape: Qt.IBeamCursor
+                            }
+
+                            // a field, not a label: framed while hovered or edited
+                            Rectangle {
+                                id: folderNameFrame
+                                objectName: "folderNameFrame"
+                                z: -1
+                                anchors.centerIn: parent
+                                width: Math.min(parent.width, Math.max(parent.contentWidth, 80) + 28)
+                                height: parent.height
+                                radius: 8
+                                visible: folderNameHover.hovered || folderNameEdit.activeFocus
+                                color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.12 : 0.06)
+                                border.width: 1
+                                border.color: Qt.rgba(1, 1, 1, folderNameEdit.activeFocus ? 0.5 : 0.25)
+                            }
+                        }
+
+                        SwipeView {
+                            id: folderPages
+                            objectName: "folderPages"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            focus: true
+
+                            Repeater {
+                                model: folderScope.folderPageCount
+
+                                Loader {
+                                    id: folderPageLoader
+                                    objectName: "Folder GridView Loader"
+                                    required property int index
+                                    active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
+
+                                    sourceComponent: GridViewContainer {
+                                        id: folderGrid
+                                        objectName: "folderGrid"
+                                        rows: 3
+                                        columns: 4
+                                        padding: 10
+                                        interactive: false
+                                        focus: true
+                                        accessibleName: folderPopup.folderName
+                                        model: MultipageSortFilterProxyModel {
+                                            sourceModel: MultipageProxyModel
+                                            folderId: folderScope.folderId
+                                            pageId: folderPageLoader.index
+                                        }
+                                        itemMove: Transition {
+                                            NumberAnimation { properties: "x,y"; duration: 250 }
+                                        }
+                                        delegate: ItemCell {
+                                            width: folderGrid.cellSize
+                                            height: folderGrid.cellSize
+                                            topLevel: false
+                                        }
+                                    }
                                 }
                             }
                         }
-                    }
-                }
 
-                PageIndicator {
-                    id: folderPageIndicator
-                    objectName: "folderPageIndicator"
-                    Layout.alignment: Qt.AlignHCenter
-                    interactive: true
-                    count: folderPages.count
-                    currentIndex: folderPages.currentIndex
-                    onCurrentIndexChanged: {
-                        if (currentIndex !== folderPages.currentIndex)
-                            folderPages.setCurrentIndex(currentIndex)
-                    }
-                    // index and pressed: the indicator's context properties of each dot
-                    delegate: IndicatorDot {
-                        indicator: folderPageIndicator
-                        dotIndex: index
-                        dotPressed: pressed
+                        PageIndicator {
+                            id: folderPageIndicator
+                            objectName: "folderPageIndicator"
+                            Layout.alignment: Qt.AlignHCenter
+                            interactive: true
+                            count: folderPages.count
+                            currentIndex: folderPages.currentIndex
+                            onCurrentIndexChanged: {
+                                if (currentIndex !== folderPages.currentIndex)
+                                    folderPages.setCurrentIndex(currentIndex)
+                            }
+                            // index and pressed: the indicator's context properties of each dot
+                            delegate: IndicatorDot {
+                                indicator: folderPageIndicator
+                                dotIndex: index
+                                dotPressed: pressed
+                            }
+                        }
                     }
                 }
             }
@@ -731,7 +746,7 @@ Control {
 
         onEntered: function (drag) {
             if (topLevel)
-                folderPopup.close()
+                baseLayer.closeFolder()
             dropHelper.dragOverCell(baseLayer.draggedId(drag), cell.model.desktopId, drag.x, cell.width)
         }
         onPositionChanged: function (drag) {
@@ -745,17 +760,21 @@ Control {
             drop.accept()
         }
 
-        // a drop makes or joins a folder
-        Rectangle {
-            objectName: "dropHighlight"
+        // A drop makes or joins a folder. The feedback exists only while it
+        // shows: the software renderer keeps a picture of every rounded
+        // rectangle, shown or not, and a page has 28 cells.
+        Loader {
             anchors.fill: parent
             anchors.margins: 5
-            radius: 18
-            visible: cell.dropFeedback === FullscreenDropHelper.MakesFolder
-                     || cell.dropFeedback === FullscreenDropHelper.JoinsFolder
-            color: Qt.rgba(1, 1, 1, 0.18)
-            border.width: 2
-            border.color: Qt.rgba(1, 1, 1, 0.6)
+            active: cell.dropFeedback === FullscreenDropHelper.MakesFolder
+                    || cell.dropFeedback === FullscreenDropHelper.JoinsFolder
+            sourceComponent: Rectangle {
+                objectName: "dropHighlight"
+                radius: 18
+                color: Qt.rgba(1, 1, 1, 0.18)
+                border.width: 2
+                border.color: Qt.rgba(1, 1, 1, 0.6)
+            }
         }
 
         IconItemDelegate {
@@ -780,18 +799,20 @@ Control {
         }
 
         // a drop lands at this side of the item
-        Rectangle {
-            objectName: "insertionMarker"
+        Loader {
             readonly property bool after: cell.dropFeedback === FullscreenDropHelper.InsertsAfter
-            visible: after || cell.dropFeedback === FullscreenDropHelper.InsertsBefore
+            active: after || cell.dropFeedback === FullscreenDropHelper.InsertsBefore
             width: 4
             height: cell.height * 0.6
-            radius: 2
             x: after ? cell.width - width - 1 : 1
             anchors.verticalCenter: parent.verticalCenter
-            color: "white"
-            border.width: 1
-            border.color: Qt.rgba(0, 0, 0, 0.25)
+            sourceComponent: Rectangle {
+                objectName: "insertionMarker"
+                radius: 2
+                color: "white"
+                border.width: 1
+                border.color: Qt.rgba(0, 0, 0, 0.25)
+            }
         }
     }
 

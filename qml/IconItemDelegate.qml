@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import org.tavrin.ytk
 import org.tavrin.ytk.private as P
 import "categories.js" as Categories
@@ -164,25 +165,43 @@ Control {
             }
         }
 
-        background: P.ButtonPanel {
-            button: button
-            outsideBorderColor: null
-            radius: root.isWindowedMode ? 8 : 18
+        // Made while the button is hovered, pressed or focused: at rest the
+        // flat panel draws nothing, yet costs a page of cells as much as its
+        // icons. Qt 6.4's lint sees no ids from inside the component.
+        // qmllint disable unqualified
+        background: Loader {
+            active: button.hovered || button.down || button.visualFocus
+            sourceComponent: P.ButtonPanel {
+                // the panel's own property would hide the button's id
+                button: root.contentItem as T.Button
+                outsideBorderColor: null
+                radius: root.isWindowedMode ? 8 : 18
+            }
         }
+        // qmllint enable unqualified
     }
 
-    Text {
+    // The whole caption on two lines, to tell whether they hold it: made
+    // only for a caption wider than one line, which most are not.
+    // qmllint disable unqualified
+    Loader {
         id: fullCaption
+        readonly property bool truncated: item !== null && (item as Text).truncated
+        active: middleElided.advanceWidth > captionLabel.width - captionLabel.leftPadding
+                - captionLabel.rightPadding - 1
         visible: false
-        width: captionLabel.width
-        leftPadding: 2
-        rightPadding: 2
-        text: root.caption
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        font: captionLabel.font
+        sourceComponent: Text {
+            width: captionLabel.width
+            leftPadding: captionLabel.leftPadding
+            rightPadding: captionLabel.rightPadding
+            text: root.caption
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            font: captionLabel.font
+        }
     }
+    // qmllint enable unqualified
 
     FontMetrics {
         id: captionMetrics

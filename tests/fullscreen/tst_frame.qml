@@ -134,6 +134,12 @@ Item {
             return ids.every((id, i) => grid.gridView.itemAtIndex(i).model.desktopId === id)
         }
 
+        // the item of that name exists and is visible
+        function shows(parentItem, name) {
+            const item = findChild(parentItem, name)
+            return item !== null && item.visible
+        }
+
         function currentGrid() {
             return findChild(frame.pages.currentItem, "pageGrid")
         }
@@ -179,11 +185,12 @@ Item {
         }
 
         function init() {
+            failOnWarning(/Binding loop detected/)
             LauncherController.visible = true
             DebugHelper.avoidHideWindow = false
             frame.searchEdit.text = ""
-            frame.folderPopup.close()
-            tryCompare(frame.folderPopup, "visible", false)
+            frame.closeFolder()
+            tryVerify(() => !frame.folderOpen, 1000, "no folder open")
             showPage(0)
             frame.forceActiveFocus()
             launched = []
@@ -444,6 +451,37 @@ Item {
             verify(pageIds(0, 0).indexOf(apps[0].id) >= 0 || pageIds(0, 1).indexOf(apps[0].id) >= 0)
         }
 
+        // Made with the first folder opened, which still fades in and takes the keyboard.
+        function test_folderPopupMadeOnFirstOpen() {
+            const other = createTemporaryObject(frameComponent, root)
+            tryCompare(other, "status", Loader.Ready)
+            const fresh = other.item
+            compare(fresh.folderPopup, null)
+            verify(!fresh.folderOpen)
+            // what works on the folder does nothing without one
+            fresh.closeFolder()
+            verify(!fresh.flipFolderPageByKey({ key: Qt.Key_PageDown, modifiers: 0 }))
+            LauncherController.visible = false
+            LauncherController.visible = true
+            compare(fresh.folderPopup, null)
+
+            fresh.openFolder("internal/folders/1", "Tools")
+            const popup = fresh.folderPopup
+            verify(popup)
+            verify(popup.opacity < 1, "fading in")
+            tryCompare(popup, "opened", true)
+            compare(popup.opacity, 1)
+            verify(fresh.folderOpen)
+            tryVerify(() => findChild(popup.contentItem, "folderPages").activeFocus, 1000, "the folder has the keyboard")
+            compare(findChild(popup.contentItem, "folderNameEdit").text, "Tools")
+            popup.close()
+            tryVerify(() => !fresh.folderOpen)
+            // kept for the next one
+            fresh.openFolder("internal/folders/1", "Tools")
+            compare(fresh.folderPopup, popup)
+            tryCompare(popup, "opened", true)
+        }
+
         function getCategoryNameForTest(category) {
             const names = ["Internet", "Chat", "Music", "Video", "Graphics", "Game", "Office", "Reading",
                            "Development", "System"]
@@ -487,8 +525,7 @@ Item {
             const apps = applicationsOnFirstPage(2)
             showPage(2)
             frame.searchEdit.text = "o"
-            frame.folderPopup.currentFolderId = 1
-            frame.folderPopup.open()
+            frame.openFolder("internal/folders/1", "Tools")
             tryCompare(frame.folderPopup, "opened", true)
 
             LauncherController.visible = false
@@ -552,20 +589,22 @@ Item {
             }
             const dragged = data.target === "folder" ? applicationsOnFirstPage(1)[0] : apps[1]
             const target = cellAt(grid, targetIndex)
-            const highlight = findChild(target, "dropHighlight")
-            const marker = findChild(target, "insertionMarker")
+            // the feedback exists only while it shows
+            const highlightShown = () => shows(target, "dropHighlight")
+            const markerShown = () => shows(target, "insertionMarker")
             // the previous row's drag may still be ending
-            tryVerify(() => !highlight.visible && !marker.visible, 1000, "no feedback before the drag")
+            tryVerify(() => !highlightShown() && !markerShown(), 1000, "no feedback before the drag")
 
             startDrag(dragged.id, cellAt(grid, dragged.index), target.width / 2, target.height / 2)
             // the scene delivers a moved drag on its next round
             moveDrag(target, target.width * data.at, target.height / 2)
             tryVerify(() => target.containsDrag, 1000, "the drag over the target")
-            compare(highlight.visible, data.highlight)
-            compare(marker.visible, data.marker !== "")
+            compare(highlightShown(), data.highlight)
+            compare(markerShown(), data.marker !== "")
             if (data.marker !== "") {
+                const marker = findChild(target, "insertionMarker")
                 // at the side the item will land on, inside the cell
-                const middle = marker.x + marker.width / 2
+                const middle = marker.mapToItem(target, marker.width / 2, 0).x
                 verify(data.marker === "after" ? middle > target.width * 0.9 : middle < target.width * 0.1, middle)
                 verify(marker.height > target.height / 2)
             }
@@ -574,20 +613,19 @@ Item {
                 if (i === targetIndex)
                     continue
                 const other = cellAt(grid, i)
-                verify(!findChild(other, "dropHighlight").visible && !findChild(other, "insertionMarker").visible,
-                       "cell " + i)
+                verify(!shows(other, "dropHighlight") && !shows(other, "insertionMarker"), "cell " + i)
             }
             // moving on to empty space takes it away, coming back brings it back
             const strip = emptyStripPoint()
             moveDrag(frame.edgeDropArea, strip.x, strip.y)
             tryVerify(() => !target.containsDrag, 1000, "the drag off the target")
-            verify(!highlight.visible && !marker.visible)
+            verify(!highlightShown() && !markerShown())
             moveDrag(target, target.width * data.at, target.height / 2)
             tryVerify(() => target.containsDrag, 1000, "the drag back over the target")
-            compare(highlight.visible || marker.visible, data.highlight || data.marker !== "")
+            compare(highlightShown() || markerShown(), data.highlight || data.marker !== "")
             // and the drop ends it
             drop()
-            verify(!highlight.visible && !marker.visible)
+            verify(!highlightShown() && !markerShown())
             compare(frame.dropHelper.hoverTargetId, "")
         }
 
@@ -602,6 +640,19 @@ Item {
             compare(menus[0].folderIcons, undefined)
             compare(menus[0].favorite, false)
             compare(menus[0].hideFavorite, true)
+        }
+
+        // A cell's panel exists while it shows something: hovered, not at rest.
+        function test_cellPanelWhileHovered() {
+            const apps = applicationsOnFirstPage(1)
+            const cell = cellAt(currentGrid(), apps[0].index)
+            const panel = cell.item.contentItem.background
+            mouseMove(frame, 5, frame.height - 5)
+            tryVerify(() => panel.item === null, 1000, "nothing at rest")
+            mouseMove(cell.item, cell.width / 2, cell.height / 2)
+            tryVerify(() => panel.item !== null && panel.item.filled, 1000, "filled while hovered")
+            mouseMove(frame, 5, frame.height - 5)
+            tryVerify(() => panel.item === null, 1000, "gone again")
         }
 
         function test_hiding_data() {

@@ -24,6 +24,10 @@ TestCase {
         SignalSpy {}
     }
 
+    function init() {
+        failOnWarning(/Binding loop detected/)
+    }
+
     function createDelegate(props) {
         const d = createTemporaryObject(delegateComponent, testCase, props)
         verify(d)
