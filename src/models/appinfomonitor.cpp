@@ -113,8 +113,12 @@ QString AppInfoMonitor::Entries::value(qsizetype entry, Field field) const
 QList<AppInfoRecord> AppInfoMonitor::Entries::records() const
 {
     static const QString keys[FieldCount] = {
-        QStringLiteral("id"),         QStringLiteral("name"),     QStringLiteral("icon"),
-        QStringLiteral("categories"), QStringLiteral("keywords"), QStringLiteral("filepath"),
+        QStringLiteral("id"),
+        QStringLiteral("name"),
+        QStringLiteral("icon"),
+        QStringLiteral("categories"),
+        QStringLiteral("keywords"),
+        QStringLiteral("filepath"),
     };
     QList<AppInfoRecord> records;
     records.reserve(size());

@@ -24,7 +24,13 @@ public:
     class Entries
     {
     public:
-        enum Field { Id, Name, Icon, Categories, Keywords, FilePath, FieldCount };
+        enum Field { Id,
+                     Name,
+                     Icon,
+                     Categories,
+                     Keywords,
+                     FilePath,
+                     FieldCount };
 
         qsizetype size() const { return m_ends.size() / FieldCount; }
         QString value(qsizetype entry, Field field) const;

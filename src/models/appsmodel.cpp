@@ -257,7 +257,7 @@ QList<AppItem *> AppsModel::createItems(const AppInfoMonitor::Entries &entries, 
             // Empty parts kept: the vote ignores them and the list mirrors the entry.
             const QStringList list = categoryText.split(QLatin1Char(';'));
             categories = categoryLists.insert(categoryText,
-                                              {list, CategoryUtils::categoryFromFreedesktopCategories(list)});
+                                              { list, CategoryUtils::categoryFromFreedesktopCategories(list) });
         }
         item->setCategories(categories->first);
         item->setCategory(categories->second);

@@ -63,8 +63,8 @@ private:
     struct SearchTexts
     {
         QStringList names;
-        QString text;     // per name its transliteration, then its initials
-        QList<int> ends;  // where each of them ends in text
+        QString text;    // per name its transliteration, then its initials
+        QList<int> ends; // where each of them ends in text
     };
     static SearchTexts readSearchTexts(const QStringList &names);
     void takePreparedSearchTexts() const;
