@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QList>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -16,6 +19,24 @@ inline qint64 timeNs(const std::function<void()> &fn)
     t.start();
     fn();
     return t.nsecsElapsed();
+}
+
+// Waits for the condition, handling events as they arrive: QTest::qWaitFor
+// sleeps 10 ms between passes, so a handler that takes a time would run up
+// to 10 ms late. The timer only bounds each wait.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    while (!done()) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return done();
+        wake.start(int(std::min<qint64>(left, 50)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 inline qint64 median(QList<qint64> v)

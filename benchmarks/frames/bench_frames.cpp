@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "../benchutil.h"
 #include "../generatedcatalogue.h"
 
 namespace {
@@ -53,7 +54,7 @@ struct Run
 
     bool waitForFrameAfter(int seen, double *ms)
     {
-        const bool ok = QTest::qWaitFor([&] { return frames.size() > seen; }, kTimeoutMs);
+        const bool ok = BenchUtil::waitUntil([&] { return frames.size() > seen; }, kTimeoutMs);
         if (ok && ms)
             *ms = frames.at(seen);
         return ok;
@@ -302,7 +303,7 @@ void bench_Frames::stop(Run *run)
 
 bool bench_Frames::waitForName(Run *run, double *ms)
 {
-    const bool ok = QTest::qWaitFor([&] { return m_nameSeen.contains(run->busName); }, kTimeoutMs);
+    const bool ok = BenchUtil::waitUntil([&] { return m_nameSeen.contains(run->busName); }, kTimeoutMs);
     if (ok && ms)
         *ms = m_nameSeen.value(run->busName);
     return ok;
@@ -341,7 +342,7 @@ bool bench_Frames::call(Run *run, const QString &method, double *replyMs)
         if (replyMs)
             *replyMs = run->now();
     });
-    return QTest::qWaitFor([&] { return done; }, kTimeoutMs) && !watcher.isError();
+    return BenchUtil::waitUntil([&] { return done; }, kTimeoutMs) && !watcher.isError();
 }
 
 bool bench_Frames::timedCall(Run *run, const QString &method, double *replyMs, double *paintedMs)
@@ -475,7 +476,7 @@ void bench_Frames::showDuringPreparation()
     for (int r = 0; r < 5; ++r) {
         Run *run = startLauncher(1000, kFullscreen, false);
         QVERIFY(waitForName(run));
-        QVERIFY(QTest::qWaitFor([run] { return run->inPrerender; }, kTimeoutMs));
+        QVERIFY(BenchUtil::waitUntil([run] { return run->inPrerender; }, kTimeoutMs));
         for (int k = 0; k < 2; ++k) {
             double replied = 0, frameMs = 0;
             QVERIFY(timedCall(run, QStringLiteral("Show"), &replied, &frameMs));

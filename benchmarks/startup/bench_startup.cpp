@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "../benchutil.h"
+
 // Start-up of the launcher against a minimal Qt Quick program, measured in the
 // same run on the same private bus: process start to bus name, --show to the
 // first rendered frame, and resident memory once idle. Reported as ratios.
@@ -113,7 +115,7 @@ bool bench_Startup::waitForName(const QString &name, QElapsedTimer &clock, doubl
             *ms = clock.nsecsElapsed() / 1e6;
         }
     });
-    const bool ok = QTest::qWaitFor([&] { return seen; }, kTimeoutMs);
+    const bool ok = BenchUtil::waitUntil([&] { return seen; }, kTimeoutMs);
     disconnect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, nullptr);
     return ok;
 }
@@ -121,8 +123,7 @@ bool bench_Startup::waitForName(const QString &name, QElapsedTimer &clock, doubl
 bool bench_Startup::waitForFrame(QProcess *proc, QElapsedTimer &clock, double *ms)
 {
     QByteArray err;
-    return QTest::qWaitFor([&] {
-        proc->waitForReadyRead(5);
+    return BenchUtil::waitUntil([&] {
         err += proc->readAllStandardError();
         if (err.contains("Frame rendered")) {
             *ms = clock.nsecsElapsed() / 1e6;
