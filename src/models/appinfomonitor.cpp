@@ -3,6 +3,7 @@
 #include <gio/gdesktopappinfo.h>
 
 #include "appinfomonitor.h"
+#include "fiforelease.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -40,6 +41,7 @@ GDesktopAppInfo *desktopAppInfo(const QString &desktopId)
     if (desktopId.isEmpty())
         return nullptr;
     const QByteArray id = desktopId.toUtf8();
+    const FifoRelease fifos;
     return g_desktop_app_info_new(id.constData());
 }
 
@@ -135,7 +137,11 @@ QList<AppInfoRecord> AppInfoMonitor::Entries::records() const
 AppInfoMonitor::Entries AppInfoMonitor::readDesktopEntries()
 {
     Entries entries;
-    GList *all = g_app_info_get_all();
+    GList *all = nullptr;
+    {
+        const FifoRelease fifos;
+        all = g_app_info_get_all();
+    }
     const int count = int(g_list_length(all));
     // Room for typical entries, so that the buffer is rarely moved while it grows.
     entries.m_text.reserve(count * 192);

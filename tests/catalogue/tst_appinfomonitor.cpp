@@ -1,14 +1,19 @@
 #include <gio/gio.h>
 #include <gio/gdesktopappinfo.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "appinfomonitor.h"
+#include "fiforelease.h"
 #include "../common/desktopentries.h"
+#include "../common/fifoguard.h"
 
 using namespace DesktopEntries;
 
@@ -32,6 +37,7 @@ private Q_SLOTS:
     void launch();
 
     void changeSignal();
+    void fifoEntry();
 
 private:
     QHash<QString, AppInfoRecord> scanById() const;
@@ -241,6 +247,34 @@ void TestAppInfoMonitor::changeSignal()
     QVERIFY(QFile::remove(m_env->userApps + "/installed.desktop"));
     QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 10000);
     QVERIFY(!scanById().contains("installed.desktop"));
+}
+
+// A FIFO named like a desktop entry, and a well-formed entry installed with
+// it: the scan skips the one and finds the other, without waiting for a writer.
+void TestAppInfoMonitor::fifoEntry()
+{
+    AppInfoMonitor monitor;
+    QSignalSpy spy(&monitor, &AppInfoMonitor::changed);
+    monitor.scanDesktopEntries();
+    const QString fifo = m_env->userApps + "/stuck.desktop";
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    // Should the scan open the FIFO anyway, this frees it late: the timing then fails.
+    constexpr int guardMs = 8000;
+    const FifoGuard guard({ fifo }, guardMs);
+    QVERIFY(write(m_env->userApps, "besidefifo.desktop", entry("Beside")));
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    const QHash<QString, AppInfoRecord> found = scanById();
+    QVERIFY(found.contains("besidefifo.desktop"));
+    QVERIFY(!found.contains("stuck.desktop"));
+    QVERIFY(AppInfoMonitor::desktopFilePath("stuck.desktop").isEmpty());
+    QVERIFY2(clock.elapsed() < guardMs, qPrintable(QString::number(clock.elapsed()) + " ms"));
+    QCOMPARE(FifoRelease::desktopEntryFifos(), QStringList { fifo });
+
+    QVERIFY(QFile::remove(fifo));
+    QVERIFY(QFile::remove(m_env->userApps + "/besidefifo.desktop"));
 }
 
 int main(int argc, char *argv[])
