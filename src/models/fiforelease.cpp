@@ -32,7 +32,12 @@ void collectFifos(const QByteArray &dir, int depth, QStringList &fifos)
             struct stat st;
             if (::stat(path.constData(), &st) != 0)
                 continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISFIFO(st.st_mode) ? DT_FIFO : DT_REG;
+            if (S_ISDIR(st.st_mode))
+                type = DT_DIR;
+            else if (S_ISFIFO(st.st_mode))
+                type = DT_FIFO;
+            else
+                type = DT_REG;
         }
         if (type == DT_DIR) {
             if (depth < kMaxDepth)
