@@ -167,6 +167,15 @@ int main(int argc, char *argv[])
     const QUrl sceneUrl(QStringLiteral("qrc:/qt/qml/org/tavrin/startgrid/Main.qml"));
     std::unique_ptr<QQmlComponent> sceneTypes = std::make_unique<QQmlComponent>(&engine, sceneUrl);
 
+    // The first frame's file is compiled on the loader thread while the
+    // singletons and the main window are made: the frame's loader then finds
+    // it ready instead of compiling it with the main thread waiting.
+    const QString firstFrame = controller.currentFrame() == QLatin1String("WindowedFrame")
+        ? QStringLiteral("WindowedFrame")
+        : QStringLiteral("FullscreenFrame");
+    std::unique_ptr<QQmlComponent> frameTypes = std::make_unique<QQmlComponent>(
+        &engine, sceneUrl.resolved(QUrl(firstFrame + QStringLiteral(".qml"))), QQmlComponent::Asynchronous);
+
     // The scene's module declares its types itself; the singletons it hands
     // out are made here, in a fixed order.
     makeSceneSingletons();
@@ -181,6 +190,7 @@ int main(int argc, char *argv[])
     // Last, so that every type and provider the scene binds to exists.
     engine.load(sceneUrl);
     sceneTypes.reset();
+    frameTypes.reset();
 
     // A scene that failed to load leaves nothing to show; the engine has said why.
     if (engine.rootObjects().isEmpty())
