@@ -376,9 +376,12 @@ Control {
                         objectName: "Main GridView Loader"
                         required property int index
                         // only the showing page and its neighbours exist; the
-                        // neighbours are built after the showing page has painted
+                        // neighbours are built after the showing page has painted.
+                        // While the launcher is hidden the showing page is built
+                        // in slices too, so that a Show is not kept waiting; the
+                        // Show finishes it at once.
                         active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
-                        asynchronous: !SwipeView.isCurrentItem
+                        asynchronous: !SwipeView.isCurrentItem || !LauncherController.visible
 
                         sourceComponent: Item {
                             readonly property alias grid: pageGrid

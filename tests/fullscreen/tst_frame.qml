@@ -675,6 +675,20 @@ Item {
             compare(LauncherController.visible, data.visible)
         }
 
+        // A hidden launcher makes its showing page in slices, as it does the
+        // neighbours; a show finishes it at once, before the first frame.
+        function test_hiddenFrameMakesPageInSlices() {
+            LauncherController.visible = false
+            const other = createTemporaryObject(frameComponent, root)
+            tryCompare(other, "status", Loader.Ready)
+            const page = other.item.pages.itemAt(0)
+            verify(page.asynchronous)
+            compare(page.status, Loader.Loading)
+            LauncherController.visible = true
+            compare(page.status, Loader.Ready)
+            compare(page.item.grid.count, pageIds(0, 0).length)
+        }
+
         function test_exitButton_data() {
             return [
                 { tag: "other compositor", compositor: "", visible: true },

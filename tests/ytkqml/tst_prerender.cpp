@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -52,6 +53,37 @@ Window {
     }
 }
 )";
+
+// A hidden window whose content a loader makes in slices, as the fullscreen
+// frame makes its page while the launcher is hidden.
+constexpr int kSlicedItems = 40;
+constexpr int kSlicedItemMs = 3;
+const char kSlicedScene[] = R"(
+import QtQuick
+import org.tavrin.ytk
+Window {
+    width: 400; height: 300
+    property int made: 0
+    property alias loader: loader
+    Loader {
+        id: loader
+        active: false
+        asynchronous: true
+        sourceComponent: Grid {
+            columns: 8
+            Repeater {
+                model: %1
+                Rectangle {
+                    // made while the item is made, which is what is sliced
+                    width: { const t = Date.now(); while (Date.now() - t < %2) {} return 10 }
+                    height: 10
+                    Component.onCompleted: ++made
+                }
+            }
+        }
+    }
+}
+)";
 } // namespace
 
 // Shows the window as the launcher's bus service does.
@@ -75,6 +107,7 @@ private Q_SLOTS:
     void givesWay_data();
     void givesWay();
     void runsToItsEndAlone();
+    void drawsWhatLoadersMakeInSlices();
 
 private:
     QQmlEngine m_engine;
@@ -184,6 +217,43 @@ void tst_Prerender::runsToItsEndAlone()
     QVERIFY(!m_window->isVisible());
     // The event loop turned between its steps.
     QVERIFY2(turns >= kViews * kDelegateMs / 40, qPrintable(QString::number(turns)));
+}
+
+// Objects a loader makes in slices are made in the preparation's own steps,
+// and the scene is drawn once they are done, not before.
+void tst_Prerender::drawsWhatLoadersMakeInSlices()
+{
+    QQmlComponent component(&m_engine);
+    component.setData(QByteArray(kSlicedScene)
+                          .replace("%1", QByteArray::number(kSlicedItems))
+                          .replace("%2", QByteArray::number(kSlicedItemMs)),
+                      QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QQmlExpression attachedOf(m_engine.contextForObject(window.get()), window.get(), QStringLiteral("YWindow"));
+    QObject *attached = attachedOf.evaluate().value<QObject *>();
+    QVERIFY(attached);
+    auto *loader = window->property("loader").value<QObject *>();
+    QVERIFY(loader);
+
+    QSignalSpy prerendered(attached, SIGNAL(prerendered(bool)));
+    int turns = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
+    ticker.start(0);
+    // as the launcher's application engine does with its first window
+    m_engine.setIncubationController(window->incubationController());
+    loader->setProperty("active", true);
+    QCOMPARE(window->property("made").toInt(), 0);
+    bool started = false;
+    QVERIFY(QMetaObject::invokeMethod(attached, "prerender", Q_RETURN_ARG(bool, started)));
+    QVERIFY(started);
+    QTRY_COMPARE_WITH_TIMEOUT(prerendered.size(), 1, 20000);
+    QCOMPARE(prerendered.at(0).at(0).toBool(), true);
+    QCOMPARE(window->property("made").toInt(), kSlicedItems);
+    QCOMPARE(loader->property("status").toInt(), 1); // Loader.Ready
+    // made in slices, with the event loop turning between them
+    QVERIFY2(turns >= kSlicedItems * kSlicedItemMs / 40, qPrintable(QString::number(turns)));
 }
 
 QTEST_MAIN(tst_Prerender)

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QStyleHints>
 
@@ -190,7 +191,16 @@ void YQuickWindowAttached::prerenderStep()
             QQuickItemPrivate::get(item)->updatePolish();
             item->ensurePolished();
         }
-        if (d->itemsToPolish.isEmpty() || m_prerenderSteps + 1 >= maxPolishSlices)
+        // Objects being made in slices (a loader's asynchronous item, the
+        // cells it makes) are made here in this step's slice, and awaited:
+        // drawn before they are done, the frame would be drawn again for them.
+        const QQmlEngine *engine = qmlEngine(w);
+        QQmlIncubationController *incubation = engine ? engine->incubationController() : nullptr;
+        const qint64 left = prerenderSliceMs - clock.elapsed();
+        if (incubation && incubation->incubatingObjectCount() > 0 && d->itemsToPolish.isEmpty() && left > 0)
+            incubation->incubateFor(int(left));
+        const bool incubating = incubation && incubation->incubatingObjectCount() > 0;
+        if ((d->itemsToPolish.isEmpty() && !incubating) || m_prerenderSteps + 1 >= maxPolishSlices)
             m_prerenderStep = PrerenderStep::Render;
         // Where the render loop cannot draw the unexposed window itself, a
         // whole graphics device would be made and dropped for it, in one long
