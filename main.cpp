@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibrary>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -50,6 +52,49 @@ QString toolkitQmlDir()
     if (QFileInfo(buildDir).isDir())
         return buildDir;
     return QStringLiteral(YTK_QML_INSTALL_DIR);
+}
+
+// The modules the scene imports, its own and through the toolkit, as their
+// directories under an import path. One missing here only loads later.
+const char *const kSceneModules[] = {
+    "QtQuick",
+    "QtQuick/Window",
+    "QtQml/Models",
+    "QtQml/WorkerScript",
+    "QtQuick/Templates",
+    "QtQuick/Controls",
+    "QtQuick/Controls/impl",
+    "QtQuick/Controls/Basic",
+    "QtQuick/Layouts",
+    "org/tavrin/ytk/style",
+    "org/tavrin/ytk",
+    "org/tavrin/ytk/private",
+    "Vireque",
+};
+
+// Loads the plugin libraries of those modules, each from the first import
+// path that has the module, as the engine looks them up: the QML loader then
+// finds them loaded and linked instead of linking them with the main thread
+// waiting on it.
+void readAheadScenePlugins(const QStringList &importPaths)
+{
+    for (const char *module : kSceneModules) {
+        for (const QString &root : importPaths) {
+            const QString dir = root + QLatin1Char('/') + QLatin1String(module);
+            QFile qmldir(dir + QStringLiteral("/qmldir"));
+            if (!qmldir.open(QIODevice::ReadOnly))
+                continue;
+            while (!qmldir.atEnd()) {
+                const QList<QByteArray> words = qmldir.readLine().simplified().split(' ');
+                const int at = words.indexOf("plugin");
+                if (at >= 0 && at + 1 < words.size()) {
+                    QLibrary library(dir + QStringLiteral("/lib") + QString::fromUtf8(words.at(at + 1)));
+                    library.load();
+                }
+            }
+            break;
+        }
+    }
 }
 
 bool styleAvailable(const QQmlEngine &engine)
@@ -134,6 +179,11 @@ int main(int argc, char *argv[])
         (void)QtConcurrent::run(readFonts);
     else
         catalogue.then(QtFuture::Launch::Sync, [readFonts](const AppInfoMonitor::Entries &) { readFonts(); });
+
+    // Meanwhile another worker loads the scene's QML plugins, while the bus
+    // name is claimed and the engine made.
+    (void)QtConcurrent::run(readAheadScenePlugins,
+                            QStringList { toolkitQmlDir(), QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
 
     // Without the name the launcher still works, only not over the bus.
     QDBusConnection connection = QDBusConnection::sessionBus();
