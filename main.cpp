@@ -54,6 +54,18 @@ QString toolkitQmlDir()
     return QStringLiteral(YTK_QML_INSTALL_DIR);
 }
 
+// The directory of a module (given as its path under an import path) in the
+// first import path that has it, as the engine looks modules up; empty if none.
+QString moduleDir(const QStringList &importPaths, const QString &module)
+{
+    for (const QString &root : importPaths) {
+        const QString dir = root + QLatin1Char('/') + module;
+        if (QFileInfo::exists(dir + QStringLiteral("/qmldir")))
+            return dir;
+    }
+    return QString();
+}
+
 // The modules the scene imports, its own and through the toolkit, as their
 // directories under an import path. One missing here only loads later.
 const char *const kSceneModules[] = {
@@ -79,32 +91,24 @@ const char *const kSceneModules[] = {
 void readAheadScenePlugins(const QStringList &importPaths)
 {
     for (const char *module : kSceneModules) {
-        for (const QString &root : importPaths) {
-            const QString dir = root + QLatin1Char('/') + QLatin1String(module);
-            QFile qmldir(dir + QStringLiteral("/qmldir"));
-            if (!qmldir.open(QIODevice::ReadOnly))
-                continue;
-            while (!qmldir.atEnd()) {
-                const QList<QByteArray> words = qmldir.readLine().simplified().split(' ');
-                const int at = words.indexOf("plugin");
-                if (at >= 0 && at + 1 < words.size()) {
-                    QLibrary library(dir + QStringLiteral("/lib") + QString::fromUtf8(words.at(at + 1)));
-                    library.load();
-                }
+        const QString dir = moduleDir(importPaths, QLatin1String(module));
+        QFile qmldir(dir + QStringLiteral("/qmldir"));
+        if (dir.isEmpty() || !qmldir.open(QIODevice::ReadOnly))
+            continue;
+        while (!qmldir.atEnd()) {
+            const QList<QByteArray> words = qmldir.readLine().simplified().split(' ');
+            const int at = words.indexOf("plugin");
+            if (at >= 0 && at + 1 < words.size()) {
+                QLibrary library(dir + QStringLiteral("/lib") + QString::fromUtf8(words.at(at + 1)));
+                library.load();
             }
-            break;
         }
     }
 }
 
 bool styleAvailable(const QQmlEngine &engine)
 {
-    const QStringList importPaths = engine.importPathList();
-    for (const QString &path : importPaths) {
-        if (QFileInfo::exists(path + QLatin1Char('/') + kStyleName + QStringLiteral("/qmldir")))
-            return true;
-    }
-    return false;
+    return !moduleDir(engine.importPathList(), kStyleName).isEmpty();
 }
 
 // Leaves without joining threads; everything the user keeps is written already.
