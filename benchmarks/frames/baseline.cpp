@@ -5,6 +5,7 @@
 //   --engine     a QML engine with an empty object, no window
 //   (default)    an empty 680x500 window
 //   --controls   the launcher's controls style: a button and a label
+//   --basic-controls  the same button and label in Qt's own Basic style
 //   --text       English and Chinese text
 //   --list       a ListView of every application the desktop-entry database
 //                shows, name and theme icon per row
@@ -104,9 +105,9 @@ int main(int argc, char *argv[])
     QStringListModel rows;
     QByteArray imports = "import QtQuick\nimport QtQuick.Window\n";
     QByteArray body;
-    if (has("--controls")) {
+    if (has("--controls") || has("--basic-controls")) {
         engine.addImportPath(QStringLiteral(YTK_QML_BUILD_DIR));
-        QQuickStyle::setStyle(QStringLiteral("Vireque"));
+        QQuickStyle::setStyle(has("--controls") ? QStringLiteral("Vireque") : QStringLiteral("Basic"));
         imports += "import QtQuick.Controls\n";
         body += "Column { Button { text: \"Button\" } Label { text: \"Label\" } }\n";
     }

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void initTestCase();
     void showToFirstFrame_data();
     void showToFirstFrame();
+    void firstFrameLadder();
     void firstToggleAgainstLater_data();
     void firstToggleAgainstLater();
     void showRightAfterBusName_data();
@@ -400,6 +401,39 @@ void bench_Frames::showToFirstFrame()
     const QByteArray what = "--show to first frame, " + QByteArray(QTest::currentDataTag());
     report(what.constData(), median(launcher), entries ? "ListView of the same rows" : "minimal Qt Quick window",
            median(baseline), "ms");
+}
+
+// Where the empty launcher's first frame goes: the minimal window built up
+// to one button and one label, in Qt's own style and in the toolkit's.
+void bench_Frames::firstFrameLadder()
+{
+    struct Step { const char *what; QStringList args; QList<double> ms = {}; };
+    QList<Step> ladder = {
+        {"minimal window", {QStringLiteral("--show")}},
+        {"+ a button and a label, Qt's Basic style", {QStringLiteral("--show"), QStringLiteral("--basic-controls")}},
+        {"+ the same in the toolkit's style", {QStringLiteral("--show"), QStringLiteral("--controls")}},
+        {"+ English and Chinese text", {QStringLiteral("--show"), QStringLiteral("--controls"), QStringLiteral("--text")}},
+    };
+    QList<double> launcher;
+    for (int r = 0; r < 5; ++r) {
+        double ms = 0;
+        for (Step &step : ladder) {
+            Run *run = startBaseline(0, step.args);
+            QVERIFY(run->waitForFrameAfter(0, &ms));
+            step.ms << ms;
+            stop(run);
+        }
+        Run *run = startLauncher(0, kWindowed, true);
+        QVERIFY(run->waitForFrameAfter(0, &ms));
+        launcher << ms;
+        stop(run);
+    }
+    const double minimal = median(ladder.first().ms);
+    for (const Step &step : ladder)
+        qInfo("  baseline %-44s %7.1f ms  (%.2f of the minimal window)", step.what, median(step.ms),
+              median(step.ms) / minimal);
+    report("--show to first frame, 0 entries, windowed", median(launcher), "button and label, toolkit's style",
+           median(ladder[2].ms), "ms");
 }
 
 void bench_Frames::firstToggleAgainstLater_data()
